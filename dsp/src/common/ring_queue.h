@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <new>
+
+#include "common/fatal.h"
+
+namespace orvo::dsp {
+
+// A FIFO over a power-of-two ring that doubles when full and never shrinks.
+// One slot always stays free, so a queue of capacity c holds c - 1 elements
+// before it grows. Growing is the only allocation after construction.
+template <typename T>
+class RingQueue {
+ public:
+  explicit RingQueue(uint64_t capacity) : capacity_(capacity), storage_(allocate(capacity)) {}
+
+  uint64_t size() const { return (write_ - read_) & (capacity_ - 1); }
+  bool empty() const { return read_ == write_; }
+  uint64_t capacity() const { return capacity_; }
+
+  void push(const T& value) {
+    if (size() == capacity_ - 1) grow();
+    storage_[write_] = value;
+    write_ = (write_ + 1) & (capacity_ - 1);
+  }
+
+  // Only called on a queue that is not empty.
+  T pop() {
+    T value = storage_[read_];
+    read_ = (read_ + 1) & (capacity_ - 1);
+    return value;
+  }
+
+ private:
+  static std::unique_ptr<T[]> allocate(uint64_t capacity) {
+    std::unique_ptr<T[]> storage(new (std::nothrow) T[capacity]());
+    if (!storage) fatal("memory allocation failed");
+    return storage;
+  }
+
+  void grow() {
+    const uint64_t count = size();
+    if (capacity_ > UINT64_MAX / 2) fatal("capacity overflow");
+    const uint64_t grown = capacity_ * 2;
+    std::unique_ptr<T[]> storage = allocate(grown);
+    for (uint64_t i = 0; i < count; ++i) storage[i] = storage_[(read_ + i) & (capacity_ - 1)];
+    storage_ = std::move(storage);
+    capacity_ = grown;
+    read_ = 0;
+    write_ = count;
+  }
+
+  uint64_t read_ = 0;
+  uint64_t write_ = 0;
+  uint64_t capacity_;
+  std::unique_ptr<T[]> storage_;
+};
+
+}  // namespace orvo::dsp

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <deque>
+
+#include "common/ring_queue.h"
+#include "kernel_test_support.h"
+
+namespace orvo::dsp::test {
+namespace {
+
+TEST(RingQueue, StartsEmptyWithItsCapacity) {
+  RingQueue<uint64_t> queue(8);
+  EXPECT_TRUE(queue.empty());
+  EXPECT_EQ(queue.size(), 0u);
+  EXPECT_EQ(queue.capacity(), 8u);
+}
+
+class RingQueueCapacity : public ::testing::TestWithParam<uint64_t> {};
+
+// One slot always stays free: capacity c holds c - 1 elements, and the c-th
+// push doubles it.
+TEST_P(RingQueueCapacity, HoldsOneLessThanItsCapacityBeforeGrowing) {
+  const uint64_t capacity = GetParam();
+  RingQueue<uint64_t> queue(capacity);
+  for (uint64_t i = 0; i + 1 < capacity; ++i) queue.push(i);
+  EXPECT_EQ(queue.size(), capacity - 1);
+  EXPECT_EQ(queue.capacity(), capacity);
+
+  queue.push(capacity - 1);
+  EXPECT_EQ(queue.size(), capacity);
+  EXPECT_EQ(queue.capacity(), 2 * capacity);
+  for (uint64_t i = 0; i < capacity; ++i) ASSERT_EQ(queue.pop(), i);
+  EXPECT_TRUE(queue.empty());
+  EXPECT_EQ(queue.capacity(), 2 * capacity);  // never shrinks
+}
+
+INSTANTIATE_TEST_SUITE_P(Initial, RingQueueCapacity, ::testing::Values(2, 4, 8, 4096));
+
+class RingQueueWrapped : public ::testing::TestWithParam<uint64_t> {};
+
+// The read index is moved to every slot before the queue fills, so the
+// growth copies out of a wrapped ring for every possible split.
+TEST_P(RingQueueWrapped, GrowingKeepsElementsAndOrder) {
+  const uint64_t offset = GetParam();
+  RingQueue<uint64_t> queue(8);
+  for (uint64_t i = 0; i < offset; ++i) queue.push(1000 + i);
+  for (uint64_t i = 0; i < offset; ++i) ASSERT_EQ(queue.pop(), 1000 + i);
+  ASSERT_TRUE(queue.empty());
+
+  uint64_t next_in = 0;
+  uint64_t next_out = 0;
+  for (; next_in < 7; ++next_in) queue.push(next_in);
+  ASSERT_EQ(queue.capacity(), 8u);
+  for (; next_in < 12; ++next_in) queue.push(next_in);
+  ASSERT_EQ(queue.capacity(), 16u);
+  ASSERT_EQ(queue.size(), 12u);
+
+  // Keep going around the grown ring so that its own wrap is exercised too.
+  for (int round = 0; round < 40; ++round) {
+    ASSERT_EQ(queue.pop(), next_out++);
+    queue.push(next_in++);
+    ASSERT_EQ(queue.size(), 12u);
+  }
+  while (!queue.empty()) ASSERT_EQ(queue.pop(), next_out++);
+  EXPECT_EQ(next_out, next_in);
+  EXPECT_EQ(queue.capacity(), 16u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Offsets, RingQueueWrapped, ::testing::Range<uint64_t>(0, 8));
+
+struct Item {
+  uint64_t length;
+  float amplitude;
+};
+
+// Against a plain deque under a long mix of pushes and pops; the capacity
+// doubles exactly when a push meets a full queue and at no other time.
+TEST(RingQueueModel, BehavesLikeAFifoThatGrowsOnlyWhenFull) {
+  RingQueue<Item> queue(8);
+  std::deque<Item> model;
+  Lcg random(17);
+  uint64_t counter = 0;
+  for (int op = 0; op < 20000; ++op) {
+    // Push-heavy phases alternate with pop-heavy ones so the size swings.
+    const bool push_heavy = (op / 2500) % 2 == 0;
+    const bool push = model.empty() || random.next() % 10 < (push_heavy ? 6u : 4u);
+    const uint64_t capacity_before = queue.capacity();
+    if (push) {
+      const Item item{counter, static_cast<float>(counter) * 0.5f};
+      ++counter;
+      const bool full = queue.size() == capacity_before - 1;
+      queue.push(item);
+      model.push_back(item);
+      ASSERT_EQ(queue.capacity(), full ? 2 * capacity_before : capacity_before);
+    } else {
+      const Item item = queue.pop();
+      ASSERT_EQ(item.length, model.front().length);
+      ASSERT_EQ(item.amplitude, model.front().amplitude);
+      model.pop_front();
+      ASSERT_EQ(queue.capacity(), capacity_before);
+    }
+    ASSERT_EQ(queue.size(), model.size());
+    ASSERT_EQ(queue.empty(), model.empty());
+    ASSERT_LT(queue.size(), queue.capacity());
+  }
+}
+
+}  // namespace
+}  // namespace orvo::dsp::test

@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Configures and builds the project into a build folder.
+# Usage: tools/configure-and-build.sh <build-dir> [extra cmake arguments...]
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build_dir="$1"; shift
+cmake -S "$root" -B "$build_dir" -G Ninja "$@"
+cmake --build "$build_dir" --parallel "$(nproc)"

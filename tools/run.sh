@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Fresh machine to running ORVO: installs what is needed, builds in release
+# mode and runs the main job (for now the DSP kernel benchmarks).
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build_dir="${ORVO_BUILD_DIR:-$root/build}"
+
+"$root/tools/setup.sh"
+"$root/tools/configure-and-build.sh" "$build_dir" -DCMAKE_BUILD_TYPE=Release
+"$build_dir/dsp/orvo_dsp_benchmarks" --benchmark_min_time=0.2
