@@ -82,9 +82,10 @@ void run_blocks(benchmark::State& state, const std::vector<float>& source, Proce
   }
   const double samples = static_cast<double>(state.iterations()) * static_cast<double>(kBlock);
   state.SetItemsProcessed(static_cast<int64_t>(samples));
-  // Counted in units of 1e-9 samples so that the inverted rate reads in ns.
-  state.counters["ns_per_sample"] =
-      benchmark::Counter(samples * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  // The inverted rate is seconds per sample; the console prints it with an SI
+  // prefix (e.g. "2.4ns"), the JSON output in plain seconds.
+  state.counters["time_per_sample"] =
+      benchmark::Counter(samples, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_BlockCopy(benchmark::State& state) {

@@ -1,0 +1,138 @@
+// The process functions run on the audio thread, where allocating is not
+// acceptable except for the rare doubling of a ring queue. These tests count
+// every global operator new in the test program while a kernel processes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "kernel_test_support.h"
+
+namespace {
+
+std::atomic<uint64_t> g_allocations{0};
+
+void* counted_allocate(std::size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(size == 0 ? 1 : size);
+}
+
+// Kept out of line: once inlined into a delete expression, GCC pairs the
+// free() with the new expression and warns about a mismatch that is not one.
+[[gnu::noinline]] void counted_release(void* p) noexcept { std::free(p); }
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+  if (void* p = counted_allocate(size)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+  if (void* p = counted_allocate(size)) return p;
+  throw std::bad_alloc();
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return counted_allocate(size); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return counted_allocate(size); }
+void operator delete(void* p) noexcept { counted_release(p); }
+void operator delete[](void* p) noexcept { counted_release(p); }
+void operator delete(void* p, std::size_t) noexcept { counted_release(p); }
+void operator delete[](void* p, std::size_t) noexcept { counted_release(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { counted_release(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { counted_release(p); }
+
+namespace orvo::dsp::test {
+namespace {
+
+// Allocations made by `process` over the signal in fixed blocks; the blocks
+// themselves are prepared before counting starts.
+template <typename K>
+uint64_t allocations_while_processing(K* kernel, void (*process)(K*, float*, uint64_t),
+                                      std::vector<float> signal, std::size_t block) {
+  const uint64_t before = g_allocations.load();
+  for (std::size_t offset = 0; offset < signal.size(); offset += block)
+    process(kernel, signal.data() + offset, std::min(block, signal.size() - offset));
+  return g_allocations.load() - before;
+}
+
+std::vector<float> tone(std::size_t length) {
+  std::vector<float> signal(length);
+  Lcg random(4);
+  for (std::size_t i = 0; i < length; ++i)
+    signal[i] = 0.5f * static_cast<float>(std::sin(2.0 * kPi * 110.0 / 48000.0 * static_cast<double>(i))) +
+                0.01f * random.bipolar();
+  return signal;
+}
+
+std::vector<float> trigger_stream(std::size_t length) {
+  std::vector<float> signal = tone(length);
+  auto zerox = make_zerox(1024);
+  zerox_process(zerox.get(), signal.data(), signal.size());
+  return signal;
+}
+
+TEST(ProcessAllocation, ZeroXAndAdditiveNeverAllocate) {
+  auto zerox = make_zerox(1024);
+  zerox_set_skip(zerox.get(), 1);
+  EXPECT_EQ(allocations_while_processing(zerox.get(), zerox_process, tone(48000), 512), 0u);
+
+  auto additive = make_additive();
+  std::vector<float> phases(48000);
+  for (std::size_t i = 0; i < phases.size(); ++i) phases[i] = static_cast<float>(i % 437) / 218.0f;
+  EXPECT_EQ(allocations_while_processing(additive.get(), additive_process, phases, 512), 0u);
+}
+
+// At 48 kHz a tone leaves at most a few periods pending per block, well
+// within the queue's initial room.
+TEST(ProcessAllocation, FollowersDoNotAllocateOnATone) {
+  const std::vector<float> triggers = trigger_stream(48000);
+  auto hold = make_hold();
+  EXPECT_EQ(allocations_while_processing(hold.get(), hold_process, triggers, 512), 0u);
+  auto phasor = make_phasor();
+  phasor_set_duty_cycle(phasor.get(), 0.5f);
+  EXPECT_EQ(allocations_while_processing(phasor.get(), phasor_process, triggers, 512), 0u);
+}
+
+// Once the queue has grown for a burst of triggers it keeps that room.
+TEST(ProcessAllocation, FollowersAllocateForABurstOnlyOnce) {
+  std::vector<float> burst(512, 0.0f);
+  for (std::size_t i = 1; i <= 100; ++i) burst[i] = 0.5f;
+
+  auto hold = make_hold();
+  EXPECT_GT(allocations_while_processing(hold.get(), hold_process, burst, burst.size()), 0u);
+  for (int repeat = 0; repeat < 5; ++repeat)
+    EXPECT_EQ(allocations_while_processing(hold.get(), hold_process, burst, burst.size()), 0u);
+
+  auto phasor = make_phasor();
+  EXPECT_GT(allocations_while_processing(phasor.get(), phasor_process, burst, burst.size()), 0u);
+  for (int repeat = 0; repeat < 5; ++repeat)
+    EXPECT_EQ(allocations_while_processing(phasor.get(), phasor_process, burst, burst.size()), 0u);
+}
+
+class DelayAllocation : public ::testing::TestWithParam<uint64_t> {};
+
+TEST_P(DelayAllocation, BlocksUpToTheLengthNeverAllocate) {
+  const uint64_t length = GetParam();
+  auto delay = make_delay(length);
+  const std::vector<float> signal = tone(20000);
+  for (std::size_t block : {std::size_t{1}, static_cast<std::size_t>(length / 2 + 1), static_cast<std::size_t>(length)})
+    EXPECT_EQ(allocations_while_processing(delay.get(), delay_process, signal, block), 0u) << "block " << block;
+}
+
+TEST_P(DelayAllocation, LongerBlocksGrowTheQueueOnce) {
+  const uint64_t length = GetParam();
+  auto delay = make_delay(length);
+  const std::vector<float> block(3 * length + 1, 0.25f);
+  EXPECT_GT(allocations_while_processing(delay.get(), delay_process, block, block.size()), 0u);
+  for (int repeat = 0; repeat < 5; ++repeat)
+    EXPECT_EQ(allocations_while_processing(delay.get(), delay_process, block, block.size()), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, DelayAllocation, ::testing::Values(1, 2, 3, 64, 1000, 1024));
+
+}  // namespace
+}  // namespace orvo::dsp::test
