@@ -8,11 +8,16 @@ find_package(benchmark REQUIRED)
 
 set(ORVO_TEST_HOME "${CMAKE_BINARY_DIR}/test-home")
 
-# orvo_add_test(<name> SOURCES ... [LIBRARIES ...])
+# orvo_add_test(<name> [JUCE] SOURCES ... [LIBRARIES ...])
+# JUCE: the suite runs with a JUCE message manager (orvo_juce_test_main).
 function(orvo_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
+  cmake_parse_arguments(ARG "JUCE" "" "SOURCES;LIBRARIES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gmock GTest::gtest_main)
+  if(ARG_JUCE)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} orvo_juce_test_main)
+  else()
+    target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gmock GTest::gtest_main)
+  endif()
   orvo_warnings(${name})
   # Tests never touch a real user's files.
   gtest_discover_tests(${name}

@@ -3,47 +3,14 @@
 // every global operator new in the test program while a kernel processes.
 #include <gtest/gtest.h>
 
+#include "orvo/testing/AllocationCounter.h"
+
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "kernel_test_support.h"
-
-namespace {
-
-std::atomic<uint64_t> g_allocations{0};
-
-void* counted_allocate(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size == 0 ? 1 : size);
-}
-
-// Kept out of line: once inlined into a delete expression, GCC pairs the
-// free() with the new expression and warns about a mismatch that is not one.
-[[gnu::noinline]] void counted_release(void* p) noexcept { std::free(p); }
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-  if (void* p = counted_allocate(size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-  if (void* p = counted_allocate(size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return counted_allocate(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return counted_allocate(size); }
-void operator delete(void* p) noexcept { counted_release(p); }
-void operator delete[](void* p) noexcept { counted_release(p); }
-void operator delete(void* p, std::size_t) noexcept { counted_release(p); }
-void operator delete[](void* p, std::size_t) noexcept { counted_release(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { counted_release(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { counted_release(p); }
 
 namespace orvo::dsp::test {
 namespace {
@@ -53,10 +20,10 @@ namespace {
 template <typename K>
 uint64_t allocations_while_processing(K* kernel, void (*process)(K*, float*, uint64_t),
                                       std::vector<float> signal, std::size_t block) {
-  const uint64_t before = g_allocations.load();
+  const uint64_t before = orvo::testing::allocationCount();
   for (std::size_t offset = 0; offset < signal.size(); offset += block)
     process(kernel, signal.data() + offset, std::min(block, signal.size() - offset));
-  return g_allocations.load() - before;
+  return orvo::testing::allocationCount() - before;
 }
 
 std::vector<float> tone(std::size_t length) {

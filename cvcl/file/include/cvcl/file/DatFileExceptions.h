@@ -1,0 +1,37 @@
+#pragma once
+
+#include <stdexcept>
+
+namespace corvx::cvcl {
+
+// The data file could not be opened.
+class FlatbufferDatFileNotFoundException : public std::runtime_error {
+ public:
+  FlatbufferDatFileNotFoundException() : std::runtime_error("Flatbuffer .dat file not readable") {}
+};
+
+// The data file was opened but is not a well-formed file of the expected kind.
+class FlatbufferDatFileReadableException : public std::runtime_error {
+ public:
+  FlatbufferDatFileReadableException() : std::runtime_error("Flatbuffer .dat file not readable") {}
+};
+
+class FlatbufferDatSampleRateNotFoundException : public std::runtime_error {
+ public:
+  FlatbufferDatSampleRateNotFoundException()
+      : std::runtime_error("sample rate doesn't exist in the loaded Flatbuffer .dat file") {}
+};
+
+class FlatBufferDatFileHrirNotFoundException : public std::runtime_error {
+ public:
+  FlatBufferDatFileHrirNotFoundException()
+      : std::runtime_error("HrirSet doesn't exist in the loaded Flatbuffer .dat file") {}
+};
+
+class FlatBufferDatFileRirNotFoundException : public std::runtime_error {
+ public:
+  FlatBufferDatFileRirNotFoundException()
+      : std::runtime_error("VirtualAcoustics::Type doesn't exist in the loaded Flatbuffer .dat file") {}
+};
+
+}  // namespace corvx::cvcl

@@ -1,0 +1,46 @@
+#include "cvcl/file/AvailableReverbBundleDat.h"
+
+#include "DatFile.h"
+#include "mrcv_generated.h"
+
+namespace corvx::cvcl::file {
+
+namespace {
+
+void requireWellFormed(const schema::ReverbBundleFile& root) {
+  detail::requireReadable(root.version() != nullptr && root.numbers() != nullptr && root.names() != nullptr &&
+                          root.bundles() != nullptr);
+  for (const schema::ReverbBundleEntry* bundle : *root.bundles())
+    detail::requireReadable(bundle->name() != nullptr);
+}
+
+}  // namespace
+
+AvailableReverbBundleDat::AvailableReverbBundleDat(const std::string& utf8Path, std::unique_ptr<Ifstream> stream)
+    : bytes_(detail::loadDatFile(std::move(stream), utf8Path, &schema::VerifyReverbBundleFileBuffer)),
+      root_(schema::GetReverbBundleFile(bytes_.data())) {
+  requireWellFormed(*root_);
+}
+
+std::string AvailableReverbBundleDat::getVersion() const { return detail::versionText(*root_->version()); }
+
+std::vector<double> AvailableReverbBundleDat::getNumbers() const {
+  return std::vector<double>(root_->numbers()->begin(), root_->numbers()->end());
+}
+
+std::vector<std::string> AvailableReverbBundleDat::getNames() const {
+  std::vector<std::string> names;
+  names.reserve(root_->names()->size());
+  for (const flatbuffers::String* name : *root_->names()) names.emplace_back(name->c_str());
+  return names;
+}
+
+std::vector<ReverbBundle> AvailableReverbBundleDat::getBundles() const {
+  std::vector<ReverbBundle> bundles;
+  bundles.reserve(root_->bundles()->size());
+  for (const schema::ReverbBundleEntry* bundle : *root_->bundles())
+    bundles.push_back({bundle->name()->c_str(), bundle->value()});
+  return bundles;
+}
+
+}  // namespace corvx::cvcl::file

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "cvcl/BiquadCoefficients.h"
+#include "cvcl/ChannelProcessor.h"
+
+namespace corvx::cvcl {
+
+class IBiquadProcessor : public IChannelProcessor {
+ public:
+  // Keeps the filter's memory, so that a sweep does not click.
+  virtual void setCoefficients(const BiquadCoefficients& coefficients) = 0;
+};
+
+// Transposed direct form II, which keeps two state values and needs no
+// history of inputs or outputs.
+class BiquadProcessor final : public IBiquadProcessor {
+ public:
+  explicit BiquadProcessor(const BiquadCoefficients& coefficients);
+
+  void process(cvtl::ChannelView<float>& channel) override;
+  void setCoefficients(const BiquadCoefficients& coefficients) override;
+
+ private:
+  BiquadCoefficients coefficients_;
+  float z1_ = 0.0f;
+  float z2_ = 0.0f;
+};
+
+// The caller owns the result, which starts with zero state.
+BiquadProcessor* createBiquadProcessor(float b0, float b1, float b2, float a1, float a2);
+void setProcessorCoefficients(IBiquadProcessor& processor, float b0, float b1, float b2, float a1, float a2);
+
+}  // namespace corvx::cvcl

@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "cvcl/BiquadCoefficientGenerator.h"
+#include "cvcl/BiquadProcessor.h"
+#include "cvcl/SignalFunctions.h"
+
+namespace corvx::cvcl {
+namespace {
+
+std::unique_ptr<BiquadProcessor> makeProcessor(const BiquadCoefficients& c) {
+  return std::unique_ptr<BiquadProcessor>(createBiquadProcessor(c.b0, c.b1, c.b2, c.a1, c.a2));
+}
+
+std::vector<float> noise(std::size_t length) {
+  std::vector<float> signal(length);
+  uint64_t state = 99;
+  for (float& sample : signal) {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    sample = static_cast<float>(state >> 40) / 8388608.0f - 1.0f;
+  }
+  return signal;
+}
+
+// The difference equation itself, in double precision.
+std::vector<double> directForm(const BiquadCoefficients& c, const std::vector<float>& x) {
+  std::vector<double> y(x.size());
+  double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+  for (std::size_t n = 0; n < x.size(); ++n) {
+    y[n] = c.b0 * double(x[n]) + c.b1 * x1 + c.b2 * x2 - c.a1 * y1 - c.a2 * y2;
+    x2 = x1;
+    x1 = x[n];
+    y2 = y1;
+    y1 = y[n];
+  }
+  return y;
+}
+
+BiquadCoefficients generated(int type, float frequency, float gain, float q) {
+  return std::unique_ptr<BiquadCoefficientGenerator>(
+             createBiquadCoefficientGenerator(type, 48000.0, frequency, gain, q))
+      ->getCoefficients();
+}
+
+struct FilterCase {
+  std::string name;
+  BiquadCoefficients coefficients;
+};
+
+void PrintTo(const FilterCase& c, std::ostream* os) { *os << c.name; }
+
+class BiquadFiltering : public ::testing::TestWithParam<FilterCase> {};
+
+// 39 samples: nine passes of four and a remainder of three.
+TEST_P(BiquadFiltering, FollowsTheDifferenceEquation) {
+  const BiquadCoefficients& c = GetParam().coefficients;
+  const std::vector<float> input = noise(39);
+  const std::vector<double> expected = directForm(c, input);
+  std::vector<float> output = input;
+  processChannel(*makeProcessor(c), output.data(), output.size());
+  for (std::size_t n = 0; n < input.size(); ++n) {
+    EXPECT_NEAR(output[n], expected[n], 1e-5 * (1.0 + std::fabs(expected[n]))) << "sample " << n;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Filters, BiquadFiltering,
+    ::testing::Values(FilterCase{"Identity", {1.0f, 0.0f, 0.0f, 0.0f, 0.0f}},
+                      FilterCase{"OneSampleDelay", {0.0f, 1.0f, 0.0f, 0.0f, 0.0f}},
+                      FilterCase{"TwoSampleDelay", {0.0f, 0.0f, 1.0f, 0.0f, 0.0f}},
+                      FilterCase{"FeedbackOnly", {1.0f, 0.0f, 0.0f, -0.5f, 0.25f}},
+                      FilterCase{"Lowpass", generated(2, 2000.0f, 0.0f, 0.8f)},
+                      FilterCase{"ResonantPeak", generated(0, 500.0f, 12.0f, 8.0f)}),
+    [](const ::testing::TestParamInfo<FilterCase>& info) { return info.param.name; });
+
+TEST(BiquadProcessor, IdentityLeavesTheSignalUntouched) {
+  const std::vector<float> input = noise(13);
+  std::vector<float> output = input;
+  processChannel(*makeProcessor({1.0f, 0.0f, 0.0f, 0.0f, 0.0f}), output.data(), output.size());
+  EXPECT_EQ(output, input);
+}
+
+// The four-at-a-time loop and the single-sample loop must compute the same
+// thing, and the state must carry over between calls.
+TEST(BiquadProcessor, BlockSizesDoNotChangeTheResult) {
+  const BiquadCoefficients c = generated(0, 800.0f, -9.0f, 2.0f);
+  const std::vector<float> input = noise(100);
+  std::vector<float> whole = input;
+  processChannel(*makeProcessor(c), whole.data(), whole.size());
+
+  const std::vector<std::vector<std::size_t>> splits = {{1}, {3}, {4}, {5, 0, 7}, {8, 1, 2}};
+  for (const auto& sizes : splits) {
+    auto processor = makeProcessor(c);
+    std::vector<float> pieces = input;
+    for (std::size_t offset = 0, i = 0; offset < pieces.size(); i = (i + 1) % sizes.size()) {
+      const std::size_t count = std::min(sizes[i], pieces.size() - offset);
+      processChannel(*processor, pieces.data() + offset, count);
+      offset += count;
+    }
+    EXPECT_EQ(pieces, whole) << "first block size " << sizes[0];
+  }
+}
+
+// Dyadic coefficients keep every value exact. After an impulse the first
+// filter leaves z1 = 0.25 and z2 = −0.125 behind; a pass-through filter loaded
+// afterwards outputs exactly that memory.
+TEST(BiquadProcessor, KeepsItsMemoryAcrossACoefficientChange) {
+  auto processor = makeProcessor({0.5f, 0.25f, 0.125f, -0.5f, 0.25f});
+  std::vector<float> first{1.0f, 0.0f};
+  processChannel(*processor, first.data(), first.size());
+  EXPECT_EQ(first, (std::vector<float>{0.5f, 0.5f}));
+
+  setProcessorCoefficients(*processor, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f);
+  std::vector<float> second{0.0f, 0.0f, 0.0f, 0.0f};
+  processChannel(*processor, second.data(), second.size());
+  EXPECT_EQ(second, (std::vector<float>{0.25f, -0.125f, 0.0f, 0.0f}));
+}
+
+TEST(BiquadProcessor, AnEmptyBlockChangesNothing) {
+  auto processor = makeProcessor({0.5f, 0.25f, 0.125f, -0.5f, 0.25f});
+  std::vector<float> impulse{1.0f};
+  processChannel(*processor, impulse.data(), 1);
+  processChannel(*processor, nullptr, 0);
+  std::vector<float> next{0.0f};
+  processChannel(*processor, next.data(), 1);
+  EXPECT_EQ(next[0], 0.5f);
+}
+
+}  // namespace
+}  // namespace corvx::cvcl

@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "cvcl/LevelDetectors.h"
+#include "cvcl/RampGenerator.h"
+#include "cvcl/SignalFunctions.h"
+
+namespace corvx::cvcl {
+namespace {
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+// Feeds the samples one call at a time and records the reading after each,
+// so that every window boundary is visible; the input must stay unchanged.
+template <typename Detector, typename Read>
+std::vector<float> readings(Detector& detector, Read read, const std::vector<float>& samples) {
+  std::vector<float> result;
+  for (float sample : samples) {
+    const float before = sample;
+    processChannel(detector, &sample, 1);
+    EXPECT_EQ(sample, before) << "a detector changed its input";
+    result.push_back(read(detector));
+  }
+  return result;
+}
+
+TEST(RmsDetector, ReportsOnlyCompletedWindows) {
+  std::unique_ptr<RmsDetector> detector(createRmsDetector(4));
+  const auto rms = [](const RmsDetector& d) { return getRms(d); };
+  EXPECT_EQ(readings(*detector, rms, {1.0f, 1.0f, 1.0f, 1.0f}), (std::vector<float>{0.0f, 0.0f, 0.0f, 1.0f}));
+  // The second window starts from nothing: √(4 / 4), and the reading holds
+  // until the window ends.
+  EXPECT_EQ(readings(*detector, rms, {2.0f, 0.0f, 0.0f, 0.0f}), (std::vector<float>{1.0f, 1.0f, 1.0f, 1.0f}));
+  EXPECT_EQ(readings(*detector, rms, {-3.0f, 0.0f, 0.0f, 0.0f}), (std::vector<float>{1.0f, 1.0f, 1.0f, 1.5f}));
+}
+
+TEST(RmsDetector, WindowsSpanBlocks) {
+  std::unique_ptr<RmsDetector> detector(createRmsDetector(3));
+  std::vector<float> block{0.5f, 0.5f, 0.5f, 0.5f, 0.5f};
+  processChannel(*detector, block.data(), 2);
+  EXPECT_EQ(getRms(*detector), 0.0f);
+  processChannel(*detector, block.data() + 2, 3);
+  EXPECT_EQ(getRms(*detector), 0.5f);
+}
+
+TEST(RmsDetector, AnEmptyWindowNeverCompletes) {
+  std::unique_ptr<RmsDetector> detector(createRmsDetector(0));
+  std::vector<float> block(1000, 1.0f);
+  processChannel(*detector, block.data(), block.size());
+  EXPECT_EQ(getRms(*detector), 0.0f);
+}
+
+TEST(PeakDetector, HoldsThePeakForItsLength) {
+  std::unique_ptr<PeakDetector> detector(createPeakDetector(3));
+  const auto peak = [](const PeakDetector& d) { return getPeak(d); };
+  EXPECT_EQ(readings(*detector, peak, {0.5f, 0.1f, 0.1f}), (std::vector<float>{0.5f, 0.5f, 0.1f}));
+  // A larger magnitude, of either sign, takes over at once and starts a new
+  // hold; when that runs out, a smaller one takes over.
+  EXPECT_EQ(readings(*detector, peak, {-0.8f, 0.2f, 0.3f, 0.0f}), (std::vector<float>{0.8f, 0.8f, 0.3f, 0.3f}));
+}
+
+TEST(PeakDetector, AHoldOfOneFollowsEverySample) {
+  std::unique_ptr<PeakDetector> detector(createPeakDetector(1));
+  const auto peak = [](const PeakDetector& d) { return getPeak(d); };
+  EXPECT_EQ(readings(*detector, peak, {0.5f, -0.25f, 0.0f, 1.0f}), (std::vector<float>{0.5f, 0.25f, 0.0f, 1.0f}));
+}
+
+std::vector<float> run(RampGenerator& ramp, std::size_t count) {
+  std::vector<float> out(count, -99.0f);
+  processChannel(ramp, out.data(), out.size());
+  return out;
+}
+
+// 1 ms at 4 kHz is a ramp of four samples.
+TEST(RampGenerator, MovesLinearlyAndEndsOnTheTarget) {
+  std::unique_ptr<RampGenerator> ramp(createRampGenerator(1, 0.0f, 4000.0));
+  EXPECT_EQ(run(*ramp, 3), (std::vector<float>{0.0f, 0.0f, 0.0f}));
+  setTarget(*ramp, 1.0f);
+  EXPECT_EQ(run(*ramp, 6), (std::vector<float>{0.25f, 0.5f, 0.75f, 1.0f, 1.0f, 1.0f}));
+  setTarget(*ramp, 1.0f);
+  EXPECT_EQ(run(*ramp, 2), (std::vector<float>{1.0f, 1.0f}));
+}
+
+TEST(RampGenerator, ANewTargetRestartsFromTheLastValue) {
+  std::unique_ptr<RampGenerator> ramp(createRampGenerator(1, 0.0f, 4000.0));
+  setTarget(*ramp, 1.0f);
+  EXPECT_EQ(run(*ramp, 2), (std::vector<float>{0.25f, 0.5f}));
+  setTarget(*ramp, 0.0f);
+  EXPECT_EQ(run(*ramp, 5), (std::vector<float>{0.375f, 0.25f, 0.125f, 0.0f, 0.0f}));
+}
+
+// The ramp time becomes seconds in single precision: 10 ms is 479 samples at
+// 48 kHz and 440 at 44.1 kHz.
+TEST(RampGenerator, TenMillisecondsIsOneSampleShortOfTheExactCount) {
+  for (const auto& [sampleRate, length] : {std::pair{48000.0, std::size_t{479}}, std::pair{44100.0, std::size_t{440}}}) {
+    std::unique_ptr<RampGenerator> ramp(createRampGenerator(10, -0.3f, sampleRate));
+    setTarget(*ramp, 0.7f);
+    const std::vector<float> out = run(*ramp, length + 2);
+    EXPECT_LT(out[length - 2], 0.7f) << sampleRate;
+    EXPECT_EQ(out[length - 1], 0.7f) << sampleRate;
+    EXPECT_EQ(out[length], 0.7f) << sampleRate;
+    EXPECT_EQ(out[length + 1], 0.7f) << sampleRate;
+    for (std::size_t i = 1; i < length; ++i) ASSERT_GT(out[i], out[i - 1]) << sampleRate << " Hz, sample " << i;
+  }
+}
+
+TEST(RampGenerator, WithoutARampTimeJumpsAtOnce) {
+  for (const int64_t milliseconds : {int64_t{0}, int64_t{-10}}) {
+    std::unique_ptr<RampGenerator> ramp(createRampGenerator(milliseconds, 0.5f, 48000.0));
+    EXPECT_EQ(run(*ramp, 2), (std::vector<float>{0.5f, 0.5f})) << milliseconds << " ms";
+    setTarget(*ramp, -2.0f);
+    EXPECT_EQ(run(*ramp, 2), (std::vector<float>{-2.0f, -2.0f})) << milliseconds << " ms";
+  }
+}
+
+TEST(EqualPowerCrossfade, MixesByPosition) {
+  const std::vector<float> position{-1.0f, -7.0f, 1.0f, 3.0f, 0.0f, kNaN};
+  std::vector<float> a{0.3f, 0.3f, 0.3f, 0.3f, 1.0f, 0.25f};
+  const std::vector<float> b{0.9f, 0.9f, 0.9f, 0.9f, 1.0f, 0.5f};
+  equalPowerCrossfade(a.data(), b.data(), position.data(), 5);
+  EXPECT_EQ(a[0], 0.3f) << "−1 keeps a alone";
+  EXPECT_EQ(a[1], 0.3f) << "below −1 acts as −1";
+  // cos of the single-precision π/2 is about −4.4e−8, not 0.
+  EXPECT_NEAR(a[2], 0.9f, 3e-8f) << "+1 is b";
+  EXPECT_EQ(a[3], a[2]) << "above +1 acts as +1";
+  EXPECT_NEAR(a[4], 2.0f * std::cos(0.78539816f), 1e-6f) << "0 weighs both by cos(π/4)";
+  EXPECT_EQ(a[5], 0.25f) << "past the count nothing changes";
+}
+
+TEST(EqualPowerCrossfade, KeepsTheSumOfSquaredWeights) {
+  for (float p = -1.0f; p <= 1.0f; p += 0.125f) {
+    float a = 1.0f;
+    const float zero = 0.0f;
+    equalPowerCrossfade(&a, &zero, &p, 1);
+    float b = 0.0f;
+    const float one = 1.0f;
+    equalPowerCrossfade(&b, &one, &p, 1);
+    EXPECT_NEAR(a * a + b * b, 1.0f, 1e-6f) << "position " << p;
+  }
+}
+
+TEST(LevelConversions, DecibelsAndGain) {
+  EXPECT_EQ(gainToDecibels(1.0f), 0.0f);
+  EXPECT_NEAR(gainToDecibels(10.0f), 20.0f, 1e-5f);
+  EXPECT_NEAR(gainToDecibels(0.5f), -6.0206f, 1e-4f);
+  EXPECT_EQ(gainToDecibels(0.0f), -150.0f);
+  EXPECT_EQ(gainToDecibels(-0.0f), -150.0f);
+  EXPECT_EQ(gainToDecibels(-1.0f), -150.0f);
+  EXPECT_EQ(decibelsToGain(0.0f), 1.0f);
+  EXPECT_NEAR(decibelsToGain(20.0f), 10.0f, 1e-5f);
+  EXPECT_NEAR(decibelsToGain(-6.0206f), 0.5f, 1e-6f);
+  EXPECT_NEAR(decibelsToGain(-150.0f), 3.1623e-8f, 1e-11f);
+}
+
+TEST(MillisecondsToSamples, DropsFractionsOfMillisecondsAndSamples) {
+  struct Case {
+    double sampleRate;
+    float milliseconds;
+    uint64_t samples;
+  };
+  const Case cases[] = {
+      {48000.0, 75.0f, 3600},  {44100.0, 75.0f, 3307},  {48000.0, 75.9f, 3600}, {44100.0, 1000.0f, 44100},
+      {192000.0, 1.0f, 192},   {44100.0, 0.99f, 0},     {48000.0, 0.0f, 0},
+      // Durations that mean nothing count as no samples.
+      {48000.0, -75.0f, 0},    {48000.0, kNaN, 0},      {-48000.0, 75.0f, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(millisecondsToSamples(c.sampleRate, c.milliseconds), c.samples)
+        << c.milliseconds << " ms at " << c.sampleRate << " Hz";
+  }
+}
+
+}  // namespace
+}  // namespace corvx::cvcl
