@@ -1,0 +1,12 @@
+#pragma once
+
+namespace corvx::kestrel::core {
+
+// Binds values to values. Owners destroy synchronizers before the values
+// they observe.
+class ISynchronizer {
+ public:
+  virtual ~ISynchronizer() = default;
+};
+
+}  // namespace corvx::kestrel::core

@@ -1,0 +1,198 @@
+#include "kestrel/core/Preferences.h"
+
+#include <utility>
+
+#include <juce_data_structures/juce_data_structures.h>
+
+namespace corvx::kestrel {
+
+namespace {
+
+constexpr const char* rootType = "Preferences";
+constexpr const char* scaleFactorKey = "scaleFactor";
+constexpr const char* visualizerVisibilityDecisionKey = "visualizerVisibilityDecision";
+constexpr const char* valueProperty = "Value";
+
+constexpr float defaultScaleFactor = 1.0f;
+constexpr double minimumScaleFactor = 0.5;
+constexpr double maximumScaleFactor = 2.0;
+
+// A preferences file holds five tags. JUCE's parser recurses once per nested
+// element and expands a DTD's entities without bound, so a hand-edited or
+// damaged file could exhaust the stack of the host; text with a DTD or with
+// more tags than this is not a preferences file and is not parsed.
+constexpr int maximumTagCount = 256;
+
+juce::File getUserApplicationDataFolder() {
+#if JUCE_LINUX
+  // The platform's convention, which JUCE ignores; a relative value is to be
+  // ignored as well.
+  const auto configHome = juce::SystemStats::getEnvironmentVariable("XDG_CONFIG_HOME", {});
+  if (configHome.startsWithChar('/')) return juce::File(configHome);
+#endif
+  return juce::File::getSpecialLocation(juce::File::userApplicationDataDirectory);
+}
+
+bool isSafeToParse(const juce::String& text) {
+  if (text.contains("<!DOCTYPE")) return false;
+  int tagCount = 0;
+  for (auto character = text.getCharPointer(); !character.isEmpty(); ++character) {
+    if (*character == '<' && ++tagCount > maximumTagCount) return false;
+  }
+  return true;
+}
+
+// A value tree has no text elements, and JUCE asserts on each one it meets
+// in debug builds; text in a hand-edited file carries nothing of ours.
+void removeTextElements(juce::XmlElement& element) {
+  element.deleteAllTextElements();
+  for (auto* child : element.getChildIterator()) removeTextElements(*child);
+}
+
+// Invalid when the file is missing or is not an XML document; every lookup in
+// an invalid tree finds nothing.
+juce::ValueTree readPreferences(const juce::File& file) {
+  const auto text = file.loadFileAsString();
+  if (!isSafeToParse(text)) return {};
+  const auto xml = juce::parseXML(text);
+  if (xml == nullptr) return {};
+  removeTextElements(*xml);
+  return juce::ValueTree::fromXml(*xml);
+}
+
+// Void when the file, the key or its attribute is missing. The key is looked
+// up directly under the root, whatever the root is called.
+juce::var readValue(const juce::File& file, const char* key) {
+  return readPreferences(file).getChildWithName(key).getProperty(valueProperty);
+}
+
+// Decimal text such as "1", "-0.75", ".5" or "1.5e0", read the same in every
+// locale. JUCE's own conversion takes any text and reads "abc" as 0.
+bool isDecimalNumber(const juce::String& text) {
+  const auto utf8 = text.trim().toStdString();
+  std::size_t position = 0;
+  const auto skipDigits = [&utf8, &position] {
+    const auto start = position;
+    while (position < utf8.size() && utf8[position] >= '0' && utf8[position] <= '9') ++position;
+    return position - start;
+  };
+  const auto skipSign = [&utf8, &position] {
+    if (position < utf8.size() && (utf8[position] == '+' || utf8[position] == '-')) ++position;
+  };
+
+  skipSign();
+  auto mantissaDigits = skipDigits();
+  if (position < utf8.size() && utf8[position] == '.') {
+    ++position;
+    mantissaDigits += skipDigits();
+  }
+  if (mantissaDigits == 0) return false;
+  if (position < utf8.size() && (utf8[position] == 'e' || utf8[position] == 'E')) {
+    ++position;
+    skipSign();
+    if (skipDigits() == 0) return false;
+  }
+  return position == utf8.size();
+}
+
+void writePreferences(const juce::File& file, float scaleFactor, bool decision) {
+  // The folders are the installer's to create. Without them nothing is
+  // written and the next write tries again; JUCE's write would fail the same
+  // way, but with an assertion in debug builds.
+  if (!file.getParentDirectory().isDirectory()) return;
+
+  juce::ValueTree preferences{rootType};
+  juce::ValueTree scaleFactorChild{scaleFactorKey};
+  scaleFactorChild.setProperty(valueProperty, static_cast<double>(scaleFactor), nullptr);
+  preferences.appendChild(scaleFactorChild, nullptr);
+  juce::ValueTree decisionChild{visualizerVisibilityDecisionKey};
+  decisionChild.setProperty(valueProperty, decision, nullptr);
+  preferences.appendChild(decisionChild, nullptr);
+
+  // An unwritable file stays as it is.
+  if (const auto xml = preferences.createXml()) file.replaceWithText(xml->toString());
+}
+
+}  // namespace
+
+std::string getAppDataMakerFolder() {
+  return getUserApplicationDataFolder().getChildFile("Corvane").getFullPathName().toStdString();
+}
+
+PreferenceHandler::PreferenceHandler()
+    : PreferenceHandler(
+          juce::File(juce::String::fromUTF8((getAppDataMakerFolder() + "/ORVO/preferences.xml").c_str()))) {}
+
+PreferenceHandler::PreferenceHandler(juce::File preferencesFile) : preferencesFile(std::move(preferencesFile)) {}
+
+bool PreferenceHandler::hasPreferences() const { return preferencesFile.existsAsFile(); }
+
+void PreferenceHandler::createPreferences() { preferencesFile.create(); }
+
+float PreferenceHandler::getScaleFactor() const {
+  const auto value = readValue(preferencesFile, scaleFactorKey);
+  if (!value.isString() || !isDecimalNumber(value.toString())) return defaultScaleFactor;
+  // Written so that an overflow to infinity is outside as well.
+  const auto scaleFactor = static_cast<double>(value);
+  if (!(scaleFactor >= minimumScaleFactor && scaleFactor <= maximumScaleFactor)) return defaultScaleFactor;
+  return static_cast<float>(scaleFactor);
+}
+
+bool PreferenceHandler::getVisualizerVisibilityDecision() const {
+  return static_cast<bool>(readValue(preferencesFile, visualizerVisibilityDecisionKey));
+}
+
+void PreferenceHandler::setScaleFactor(float scaleFactor) {
+  writePreferences(preferencesFile, scaleFactor, getVisualizerVisibilityDecision());
+}
+
+void PreferenceHandler::setVisualizerVisibilityDecision(bool decision) {
+  writePreferences(preferencesFile, getScaleFactor(), decision);
+}
+
+PreferenceHandler& getSharedPreferenceHandler() {
+  static PreferenceHandler handler;
+  return handler;
+}
+
+}  // namespace corvx::kestrel
+
+namespace corvx::kestrel::core {
+
+PersistentPropertySet::PersistentPropertySet(IFactory& factory)
+    : scaleFactorStorage(1.0f),
+      scaleFactor(factory.createFloatValue(scaleFactorStorage)),
+      visualizerVisibilityDecisionStorage(true),
+      visualizerVisibilityDecision(factory.createBoolValue(visualizerVisibilityDecisionStorage)) {}
+
+IFloatValue& PersistentPropertySet::getScaleFactor() { return *scaleFactor; }
+
+IBoolValue& PersistentPropertySet::getVisualizerVisibilityDecision() { return *visualizerVisibilityDecision; }
+
+PreferenceSynchronizer::PreferenceSynchronizer(IPersistentPropertySet& propertySet,
+                                               IPreferenceHandler& preferenceHandler)
+    : scaleFactor(&propertySet.getScaleFactor()),
+      visualizerVisibilityDecision(&propertySet.getVisualizerVisibilityDecision()),
+      handler(&preferenceHandler) {
+  // Loading happens before registering, so it writes nothing back.
+  if (handler->hasPreferences()) {
+    scaleFactor->setValue(handler->getScaleFactor());
+    visualizerVisibilityDecision->setValue(handler->getVisualizerVisibilityDecision());
+  } else {
+    handler->setScaleFactor(scaleFactor->getValue());
+    handler->setVisualizerVisibilityDecision(visualizerVisibilityDecision->getValue());
+  }
+  scaleFactor->addListener(this);
+  visualizerVisibilityDecision->addListener(this);
+}
+
+PreferenceSynchronizer::~PreferenceSynchronizer() {
+  scaleFactor->removeListener(this);
+  visualizerVisibilityDecision->removeListener(this);
+}
+
+void PreferenceSynchronizer::valueChanged(float newScaleFactor) { handler->setScaleFactor(newScaleFactor); }
+
+void PreferenceSynchronizer::valueChanged(bool newDecision) { handler->setVisualizerVisibilityDecision(newDecision); }
+
+}  // namespace corvx::kestrel::core
