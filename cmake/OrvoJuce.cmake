@@ -1,26 +1,37 @@
-# Debian's JUCE 7.0.5, compiled once into orvo_juce, which the kit, the
-# plug-in and every test executable link. Every translation unit that shares
-# this copy of JUCE sees the same configuration through its interface.
+# Debian's JUCE 7.0.5, compiled once per configuration into a static library
+# that re-exports the modules' include paths and definitions. Every
+# translation unit that shares one copy of JUCE sees the same configuration.
 
 find_package(JUCE 7.0.5 CONFIG REQUIRED)
 
-add_library(orvo_juce STATIC)
-target_link_libraries(orvo_juce
-  PRIVATE
-    juce::juce_core
-    juce::juce_events
-    juce::juce_data_structures
-  PUBLIC
-    juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
-target_compile_definitions(orvo_juce PUBLIC
-  # The VST 2 headers are not shipped; the web browser and CURL are not used.
-  JUCE_VST3_CAN_REPLACE_VST2=0
-  JUCE_WEB_BROWSER=0
-  JUCE_USE_CURL=0
-  JUCE_DISPLAY_SPLASH_SCREEN=0
-  # Debian's JUCE takes FLAC and Vorbis from the system but never links them.
-  JUCE_USE_FLAC=0
-  JUCE_USE_OGGVORBIS=0
-  JUCE_STRICT_REFCOUNTEDPOINTER=1)
-target_include_directories(orvo_juce INTERFACE $<TARGET_PROPERTY:orvo_juce,INCLUDE_DIRECTORIES>)
-target_compile_definitions(orvo_juce INTERFACE $<TARGET_PROPERTY:orvo_juce,COMPILE_DEFINITIONS>)
+# orvo_add_juce_library(<name> MODULES ... [DEFINITIONS ...])
+function(orvo_add_juce_library name)
+  cmake_parse_arguments(ARG "" "" "MODULES;DEFINITIONS" ${ARGN})
+  add_library(${name} STATIC)
+  list(TRANSFORM ARG_MODULES PREPEND "juce::")
+  target_link_libraries(${name}
+    PRIVATE ${ARG_MODULES}
+    PUBLIC juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
+  target_compile_definitions(${name} PUBLIC
+    # The VST 2 headers are not shipped; the web browser and CURL are not used.
+    JUCE_VST3_CAN_REPLACE_VST2=0
+    JUCE_WEB_BROWSER=0
+    JUCE_USE_CURL=0
+    JUCE_DISPLAY_SPLASH_SCREEN=0
+    # Debian's JUCE takes FLAC and Vorbis from the system but never links them.
+    JUCE_USE_FLAC=0
+    JUCE_USE_OGGVORBIS=0
+    JUCE_STRICT_REFCOUNTEDPOINTER=1
+    ${ARG_DEFINITIONS})
+  target_include_directories(${name} INTERFACE $<TARGET_PROPERTY:${name},INCLUDE_DIRECTORIES>)
+  target_compile_definitions(${name} INTERFACE $<TARGET_PROPERTY:${name},COMPILE_DEFINITIONS>)
+endfunction()
+
+# The copy the kit, the plug-in and their tests share.
+orvo_add_juce_library(orvo_juce
+  MODULES
+    juce_core
+    juce_events
+    juce_data_structures
+    juce_audio_basics
+    juce_audio_processors)

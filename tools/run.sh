@@ -10,3 +10,4 @@ build_dir="${ORVO_BUILD_DIR:-$root/build}"
 "$root/tools/install.sh"
 "$build_dir/dsp/orvo_dsp_benchmarks" --benchmark_min_time=0.2
 "$build_dir/cvcl/orvo_cvcl_benchmarks" --benchmark_min_time=0.2
+"$build_dir/kestrel/engine/orvo_kestrel_engine_benchmarks" --benchmark_min_time=0.2

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <set>
+
+#include "kestrel/engine/Analysis.h"
+#include "kestrel/engine/Buffer.h"
+#include "kestrel/engine/IEngine.h"
+#include "kestrel/engine/IFactory.h"
+#include "kestrel/engine/Level.h"
+#include "kestrel/engine/Processors.h"
+#include "kestrel/engine/Stages.h"
+#include "kestrel/engine/VisualizationData.h"
+
+namespace corvx::kestrel::engine {
+
+// The effect for one channel. Host blocks pass through a block adapter, so
+// the chain always runs on blocks of exactly blockSize samples; the output is
+// delayed by blockSize + 2 x analysisPeriod samples on both the normal and
+// the bypass path.
+class Engine final : public IEngine, public IVisualizationCache::Listener {
+ public:
+  // Builds every part through the factory, which it does not keep.
+  Engine(uint64_t channel, uint64_t analysisPeriod, float sampleRate, uint64_t blockSize, IFactory& factory);
+  ~Engine() override;
+
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  void process(float* samples, uint64_t count, bool bypass) override;
+  float getSampleRate() const override;
+  IZeroXProcessor& getZeroXProcessor() override;
+  IAdditiveProcessor& getAdditiveProcessor() override;
+  IPhasorProcessor& getPhasorProcessor() override;
+  IHoldProcessor& getHoldProcessor() override;
+  IEqualizer& getEqualizer() override;
+  // 0 % is the dry signal alone, 100 % the processed signal alone.
+  void setDryWet(float percent) override;
+  void setOutputLevel(float decibels) override;
+  Level getLevel() const override;
+  // A null listener is ignored.
+  void addListener(IEngine::Listener* listener) override;
+  void removeListener(IEngine::Listener* listener) override;
+
+  void onVisualizationData(const VisualizationData& frame) override;
+
+ private:
+  void processChain(Buffer& x);
+
+  uint64_t channel_;
+  float sampleRate_;
+  std::unique_ptr<IZeroXProcessor> zeroX_;
+  std::unique_ptr<IAdditiveProcessor> additive_;
+  std::unique_ptr<IPhasorProcessor> phasor_;
+  std::unique_ptr<IHoldProcessor> hold_;
+  std::unique_ptr<IDelayProcessor> inputDelay_;
+  std::unique_ptr<IDelayProcessor> dryDelay_;
+  std::unique_ptr<IDelayProcessor> triggerDelay_;
+  std::unique_ptr<IEqualizer> equalizer_;
+  std::unique_ptr<IXFaderProcessor> xfader_;
+  std::unique_ptr<ILevelProcessor> levelProcessor_;
+  std::unique_ptr<ILevelAnalyzer> levelAnalyzer_;
+  VisualizationData snapshot_;
+  std::unique_ptr<IVisualizationCache> visualizationCache_;
+  Buffer dryBuffer_;
+  Buffer triggerBuffer_;
+  Buffer markerBuffer_;
+  std::atomic<uint64_t> level_;
+  BlockAdapter blockAdapter_;
+  BypassDelayLine bypassDelay_;
+  std::set<IEngine::Listener*> listeners_;
+};
+
+}  // namespace corvx::kestrel::engine

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <memory>
+
+#include "cvcl/LevelDetectors.h"
+#include "kestrel/engine/Analysis.h"
+
+namespace corvx::kestrel::engine {
+
+// RMS over consecutive 75 ms windows and the peak held for 1000 ms, in dBFS.
+class LevelAnalyzer final : public ILevelAnalyzer {
+ public:
+  explicit LevelAnalyzer(float sampleRate);
+
+  // The RMS is that of the last completed window: -150 until one completes.
+  Level analyze(Buffer& block) override;
+
+ private:
+  std::unique_ptr<cvcl::RmsDetector> rmsDetector;
+  std::unique_ptr<cvcl::PeakDetector> peakDetector;
+};
+
+}  // namespace corvx::kestrel::engine

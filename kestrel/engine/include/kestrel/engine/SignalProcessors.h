@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "cvcl/BiquadCoefficientGenerator.h"
+#include "cvcl/BiquadProcessor.h"
+#include "cvcl/RampGenerator.h"
+#include "kestrel/engine/Buffer.h"
+#include "kestrel/engine/Processors.h"
+
+namespace corvx::kestrel::engine {
+
+// Equal-power mix whose position glides over 10 ms to each new target,
+// starting at 0 (both signals at equal power).
+class XFaderProcessor final : public IXFaderProcessor {
+ public:
+  XFaderProcessor(float sampleRate, uint64_t blockSize);
+
+  // wet may hold up to blockSize samples and dry at least as many as wet;
+  // anything else fails with std::out_of_range before a sample changes.
+  void process(Buffer& wet, const Buffer& dry) override;
+  void setPosition(float position) override;
+
+ private:
+  Buffer positions_;
+  std::unique_ptr<cvcl::RampGenerator> ramp_;
+};
+
+// High-pass, then low-pass, both with Q 0.8. Frequency changes keep the
+// filters' memory, so a sweep does not click.
+class Equalizer final : public IEqualizer {
+ public:
+  explicit Equalizer(float sampleRate);
+
+  void process(Buffer& buffer) override;
+  void setHighpassFrequency(float hz) override;
+  void setLowpassFrequency(float hz) override;
+
+ private:
+  std::unique_ptr<cvcl::BiquadCoefficientGenerator> highpassGenerator_;
+  std::unique_ptr<cvcl::BiquadProcessor> highpassFilter_;
+  std::unique_ptr<cvcl::BiquadCoefficientGenerator> lowpassGenerator_;
+  std::unique_ptr<cvcl::BiquadProcessor> lowpassFilter_;
+};
+
+// Output gain that glides over 10 ms to each new level, starting at unity.
+class LevelProcessor final : public ILevelProcessor {
+ public:
+  LevelProcessor(float sampleRate, uint64_t blockSize);
+
+  // Advances the gain by a whole block; a buffer longer than the block
+  // fails with std::out_of_range (Buffer::multiply).
+  void process(Buffer& buffer) override;
+  void setLevel(float decibels) override;
+
+ private:
+  std::unique_ptr<cvcl::RampGenerator> ramp_;
+  Buffer gains_;
+};
+
+}  // namespace corvx::kestrel::engine

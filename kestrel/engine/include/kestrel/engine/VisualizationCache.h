@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <set>
+
+#include "kestrel/engine/Analysis.h"
+#include "kestrel/engine/VisualizationData.h"
+
+namespace corvx::kestrel::engine {
+
+// Gathers snapshots until samplesToCollect samples are in, then hands its
+// listeners a frame of displaySize points per trace. The frame's storage is
+// made here, so pushing allocates nothing on the audio thread; listeners copy
+// what they keep, since the next frame overwrites it.
+class VisualizationCache final : public IVisualizationCache {
+ public:
+  VisualizationCache(uint64_t samplesToCollect, uint64_t displaySize);
+
+  // Snapshots of one size, up to 2 x samplesToCollect, always fit. What the
+  // push that completes a frame brings beyond samplesToCollect is not shown.
+  void push(const VisualizationData& snapshot) override;
+  // A null listener is ignored.
+  void addListener(Listener* listener) override;
+  void removeListener(Listener* listener) override;
+
+ private:
+  uint64_t collected = 0;
+  VisualizationData accumulation;
+  uint64_t samplesToCollect;
+  uint64_t displaySize;
+  std::set<Listener*> listeners;
+  // displaySize points per trace, overwritten by every frame.
+  VisualizationData frame;
+};
+
+}  // namespace corvx::kestrel::engine

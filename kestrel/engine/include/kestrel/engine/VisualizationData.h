@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+
+#include "kestrel/engine/Buffer.h"
+#include "kestrel/engine/Level.h"
+
+namespace corvx::kestrel::engine {
+
+// One waveform frame: four traces of equal length (512 points at the
+// engine's interface).
+struct VisualizationData {
+  explicit VisualizationData(uint64_t size);
+  VisualizationData(const VisualizationData& other);
+  VisualizationData& operator=(const VisualizationData& other);
+  VisualizationData(VisualizationData&&) = default;
+
+  // The dry input, aligned as the output mixes it (delayed by 2 x D).
+  Buffer input;
+  // The harmonic tone times the held envelope, before the equalizer.
+  Buffer synthesized;
+  // The dry/wet mix, before the output level.
+  Buffer output;
+  // Trigger markers (1.0 or 0.0 per point), delayed by D.
+  Buffer zeroCrossings;
+};
+
+// The read-only face through which the editor gets levels and frames.
+class IVisualizationDataProvider {
+ public:
+  virtual ~IVisualizationDataProvider() = default;
+  virtual VisualizationData getVisualizationData(uint64_t channel) = 0;
+  virtual Level getLevel(uint64_t channel) = 0;
+};
+
+}  // namespace corvx::kestrel::engine

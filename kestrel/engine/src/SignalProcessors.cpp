@@ -1,0 +1,90 @@
+#include "kestrel/engine/SignalProcessors.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "cvcl/SignalFunctions.h"
+
+namespace corvx::kestrel::engine {
+
+namespace {
+
+constexpr int64_t kRampTimeMs = 10;
+constexpr float kFilterQ = 0.8f;
+constexpr float kInitialHighpassHz = 50.0f;
+constexpr float kInitialLowpassHz = 20000.0f;
+
+std::unique_ptr<cvcl::BiquadProcessor> filterFor(const cvcl::IBiquadCoefficientGenerator& generator) {
+  const cvcl::BiquadCoefficients c = cvcl::computeCoefficients(generator);
+  return std::unique_ptr<cvcl::BiquadProcessor>(cvcl::createBiquadProcessor(c.b0, c.b1, c.b2, c.a1, c.a2));
+}
+
+void retune(cvcl::IBiquadCoefficientGenerator& generator, cvcl::IBiquadProcessor& filter, float hz) {
+  cvcl::setFilterFrequency(generator, hz);
+  const cvcl::BiquadCoefficients c = cvcl::computeCoefficients(generator);
+  cvcl::setProcessorCoefficients(filter, c.b0, c.b1, c.b2, c.a1, c.a2);
+}
+
+}  // namespace
+
+XFaderProcessor::XFaderProcessor(float sampleRate, uint64_t blockSize)
+    : positions_(blockSize, 0.0f), ramp_(cvcl::createRampGenerator(kRampTimeMs, 0.0f, sampleRate)) {}
+
+void XFaderProcessor::process(Buffer& wet, const Buffer& dry) {
+  const uint64_t n = wet.size();
+  if (n > positions_.size() || dry.size() < n) throw std::out_of_range("index exceeds the buffer capacity");
+  if (n == 0) return;
+  float* const position = positions_.data();
+  cvcl::processChannel(*ramp_, position, n);
+
+  // Once the ramp has settled every sample shares one angle, and its sine and
+  // cosine are the only costly part of the mix. The weights below are computed
+  // exactly as equalPowerCrossfade computes them per sample, so both paths
+  // give the same bits.
+  const float first = position[0];
+  int moving = 0;
+  for (uint64_t i = 1; i < n; ++i) moving |= position[i] != first;
+  if (moving != 0) {
+    cvcl::equalPowerCrossfade(wet.data(), dry.data(), position, n);
+    return;
+  }
+  constexpr float kHalfPi = 1.5707964f;
+  const float angle = ((std::clamp(first, -1.0f, 1.0f) + 1.0f) * 0.5f) * kHalfPi;
+  const float dryWeight = std::sin(angle);
+  const float wetWeight = std::cos(angle);
+  float* const w = wet.data();
+  const float* const d = dry.data();
+  for (uint64_t i = 0; i < n; ++i) w[i] = dryWeight * d[i] + wetWeight * w[i];
+}
+
+void XFaderProcessor::setPosition(float position) { cvcl::setTarget(*ramp_, position); }
+
+Equalizer::Equalizer(float sampleRate)
+    : highpassGenerator_(cvcl::createBiquadCoefficientGenerator(static_cast<int>(cvcl::BiquadFilterType::Highpass),
+                                                                sampleRate, kInitialHighpassHz, 0.0f, kFilterQ)),
+      highpassFilter_(filterFor(*highpassGenerator_)),
+      lowpassGenerator_(cvcl::createBiquadCoefficientGenerator(static_cast<int>(cvcl::BiquadFilterType::Lowpass),
+                                                               sampleRate, kInitialLowpassHz, 0.0f, kFilterQ)),
+      lowpassFilter_(filterFor(*lowpassGenerator_)) {}
+
+void Equalizer::process(Buffer& buffer) {
+  cvcl::processChannel(*highpassFilter_, buffer.data(), buffer.size());
+  cvcl::processChannel(*lowpassFilter_, buffer.data(), buffer.size());
+}
+
+void Equalizer::setHighpassFrequency(float hz) { retune(*highpassGenerator_, *highpassFilter_, hz); }
+
+void Equalizer::setLowpassFrequency(float hz) { retune(*lowpassGenerator_, *lowpassFilter_, hz); }
+
+LevelProcessor::LevelProcessor(float sampleRate, uint64_t blockSize)
+    : ramp_(cvcl::createRampGenerator(kRampTimeMs, 1.0f, sampleRate)), gains_(blockSize, 1.0f) {}
+
+void LevelProcessor::process(Buffer& buffer) {
+  cvcl::processChannel(*ramp_, gains_.data(), gains_.size());
+  buffer.multiply(gains_);
+}
+
+void LevelProcessor::setLevel(float decibels) { cvcl::setTarget(*ramp_, cvcl::decibelsToGain(decibels)); }
+
+}  // namespace corvx::kestrel::engine
