@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Fresh machine to running ORVO: installs what is needed, builds in release
-# mode, installs for the current user and runs the main job (for now the DSP benchmarks).
+# mode, installs the VST3 for the current user and renders a short demo
+# through the installed plug-in with one of its factory presets.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build_dir="${ORVO_BUILD_DIR:-$root/build}"
+program="${ORVO_DEMO_PROGRAM:-4}"
+demo="$build_dir/orvo-demo.wav"
 
 "$root/tools/setup.sh"
 "$root/tools/configure-and-build.sh" "$build_dir" -DCMAKE_BUILD_TYPE=Release
-"$root/tools/install.sh"
-"$build_dir/dsp/orvo_dsp_benchmarks" --benchmark_min_time=0.2
-"$build_dir/cvcl/orvo_cvcl_benchmarks" --benchmark_min_time=0.2
-"$build_dir/kestrel/engine/orvo_kestrel_engine_benchmarks" --benchmark_min_time=0.2
+"$root/tools/install.sh" "$build_dir"
+"$build_dir/host/orvo_host" "$HOME/.vst3/ORVO.vst3" --program "$program" --seconds 8 --out "$demo"
+echo "Demo rendered through the installed plug-in: $demo"

@@ -1,4 +1,5 @@
 #include "kestrel/core/Preferences.h"
+#include "kestrel/core/SafeXml.h"
 
 #include <utility>
 
@@ -17,12 +18,6 @@ constexpr float defaultScaleFactor = 1.0f;
 constexpr double minimumScaleFactor = 0.5;
 constexpr double maximumScaleFactor = 2.0;
 
-// A preferences file holds five tags. JUCE's parser recurses once per nested
-// element and expands a DTD's entities without bound, so a hand-edited or
-// damaged file could exhaust the stack of the host; text with a DTD or with
-// more tags than this is not a preferences file and is not parsed.
-constexpr int maximumTagCount = 256;
-
 juce::File getUserApplicationDataFolder() {
 #if JUCE_LINUX
   // The platform's convention, which JUCE ignores; a relative value is to be
@@ -31,15 +26,6 @@ juce::File getUserApplicationDataFolder() {
   if (configHome.startsWithChar('/')) return juce::File(configHome);
 #endif
   return juce::File::getSpecialLocation(juce::File::userApplicationDataDirectory);
-}
-
-bool isSafeToParse(const juce::String& text) {
-  if (text.contains("<!DOCTYPE")) return false;
-  int tagCount = 0;
-  for (auto character = text.getCharPointer(); !character.isEmpty(); ++character) {
-    if (*character == '<' && ++tagCount > maximumTagCount) return false;
-  }
-  return true;
 }
 
 // A value tree has no text elements, and JUCE asserts on each one it meets
@@ -53,7 +39,7 @@ void removeTextElements(juce::XmlElement& element) {
 // an invalid tree finds nothing.
 juce::ValueTree readPreferences(const juce::File& file) {
   const auto text = file.loadFileAsString();
-  if (!isSafeToParse(text)) return {};
+  if (!isSafeToParseXml(text.toStdString())) return {};
   const auto xml = juce::parseXML(text);
   if (xml == nullptr) return {};
   removeTextElements(*xml);
