@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <deque>
+#include <iterator>
+#include <vector>
 
 #include "common/ring_queue.h"
 #include "kernel_test_support.h"
@@ -103,6 +105,28 @@ TEST(RingQueueModel, BehavesLikeAFifoThatGrowsOnlyWhenFull) {
     ASSERT_EQ(queue.size(), model.size());
     ASSERT_EQ(queue.empty(), model.empty());
     ASSERT_LT(queue.size(), queue.capacity());
+  }
+}
+
+// Block pushes and pops are the same as element-wise ones: same order, same
+// growth, also when a block wraps around the ring or makes it grow.
+TEST(RingQueueBlocks, MatchElementWiseOperations) {
+  RingQueue<uint64_t> blocks(8);
+  RingQueue<uint64_t> elements(8);
+  uint64_t next = 0;
+  const uint64_t pushes[] = {5, 3, 9, 1, 20, 0, 7, 33};
+  const uint64_t pops[] = {4, 2, 6, 1, 15, 0, 10, 30};
+  for (std::size_t step = 0; step < std::size(pushes); ++step) {
+    std::vector<uint64_t> block(pushes[step]);
+    for (uint64_t& value : block) value = next++;
+    blocks.pushBlock(block.data(), block.size());
+    for (uint64_t value : block) elements.push(value);
+    ASSERT_EQ(blocks.capacity(), elements.capacity()) << "step " << step;
+    ASSERT_EQ(blocks.size(), elements.size()) << "step " << step;
+
+    std::vector<uint64_t> popped(pops[step]);
+    blocks.popBlock(popped.data(), popped.size());
+    for (uint64_t value : popped) ASSERT_EQ(value, elements.pop()) << "step " << step;
   }
 }
 

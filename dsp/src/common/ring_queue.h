@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <new>
@@ -24,6 +25,24 @@ class RingQueue {
     if (size() == capacity_ - 1) grow();
     storage_[write_] = value;
     write_ = (write_ + 1) & (capacity_ - 1);
+  }
+
+  // The same as pushing each element in turn (the queue ends at the same
+  // capacity), in at most two block copies.
+  void pushBlock(const T* values, uint64_t count) {
+    while (count > capacity_ - 1 - size()) grow();
+    const uint64_t first = std::min(count, capacity_ - write_);
+    std::copy(values, values + first, storage_.get() + write_);
+    std::copy(values + first, values + count, storage_.get());
+    write_ = (write_ + count) & (capacity_ - 1);
+  }
+
+  // Only called with count <= size().
+  void popBlock(T* values, uint64_t count) {
+    const uint64_t first = std::min(count, capacity_ - read_);
+    std::copy(storage_.get() + read_, storage_.get() + read_ + first, values);
+    std::copy(storage_.get(), storage_.get() + (count - first), values + first);
+    read_ = (read_ + count) & (capacity_ - 1);
   }
 
   // Only called on a queue that is not empty.

@@ -34,8 +34,8 @@ void delay_free(Delay* delay) {
 }
 
 void delay_process(Delay* delay, float* samples, uint64_t count) {
-  for (uint64_t i = 0; i < count; ++i) delay->queue.push(samples[i]);
-  for (uint64_t i = 0; i < count; ++i) samples[i] = delay->queue.pop();
+  delay->queue.pushBlock(samples, count);
+  delay->queue.popBlock(samples, count);
 }
 
 }  // extern "C"

@@ -101,8 +101,14 @@ void pushSamples(SampleFifo& fifo, const Buffer& buffer) {
 
 void popSamples(SampleFifo& fifo, Buffer& buffer) {
   if (fifo.size() < buffer.size()) throw std::out_of_range("insufficient data");
-  std::copy(fifo.begin(), fifo.begin() + static_cast<std::ptrdiff_t>(buffer.size()), buffer.data());
-  fifo.erase_begin(buffer.size());
+  // The ring's two contiguous halves, copied as blocks.
+  const std::size_t count = buffer.size();
+  const auto one = fifo.array_one();
+  const auto two = fifo.array_two();
+  const std::size_t first = std::min(count, one.second);
+  std::copy(one.first, one.first + first, buffer.data());
+  std::copy(two.first, two.first + (count - first), buffer.data() + first);
+  fifo.erase_begin(count);
 }
 
 }  // namespace corvx::kestrel::engine
