@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "orvo/testing/BenchmarkSupport.h"
 #include "cvcl/BiquadCoefficientGenerator.h"
 #include "cvcl/BiquadProcessor.h"
 #include "cvcl/LevelDetectors.h"
@@ -30,15 +31,7 @@ constexpr double kPi = 3.14159265358979323846;
 
 // A sine at 0.5 with a little noise.
 std::vector<float> tone(double hertz, uint64_t seed) {
-  std::vector<float> s(kStreamLength);
-  uint64_t state = seed;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-    const float noise = static_cast<float>(state >> 40) / 8388608.0f - 1.0f;
-    s[i] = 0.5f * static_cast<float>(std::sin(2.0 * kPi * hertz / kSampleRate * static_cast<double>(i))) +
-           0.01f * noise;
-  }
-  return s;
+  return orvo::testing::makeNoisyTone(kStreamLength, kSampleRate, hertz, 0.5f, 0.01f, seed);
 }
 
 const std::vector<float>& inputStream() {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "dsp/kernels.h"
+#include "orvo/testing/BenchmarkSupport.h"
 
 namespace {
 
@@ -19,23 +20,10 @@ constexpr std::size_t kBlock = 512;
 constexpr std::size_t kStreamBlocks = 94;  // about one second
 constexpr std::size_t kStreamLength = kBlock * kStreamBlocks;
 constexpr double kSampleRate = 48000.0;
-constexpr double kPi = 3.14159265358979323846;
 constexpr uint64_t kAnalysisPeriod = 1024;
 
-// 110 Hz at 0.5 with a little noise, so that the detector sees jittered
-// crossings rather than a perfectly regular grid.
 const std::vector<float>& input_stream() {
-  static const std::vector<float> stream = [] {
-    std::vector<float> s(kStreamLength);
-    uint64_t state = 12345;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-      state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-      const float noise = static_cast<float>(state >> 40) / 8388608.0f - 1.0f;
-      s[i] = 0.5f * static_cast<float>(std::sin(2.0 * kPi * 110.0 / kSampleRate * static_cast<double>(i))) +
-             0.01f * noise;
-    }
-    return s;
-  }();
+  static const std::vector<float> stream = orvo::testing::makeNoisyTone(kStreamLength, kSampleRate, 110.0, 0.5f, 0.01f);
   return stream;
 }
 
@@ -71,21 +59,7 @@ const std::vector<float>& phase_stream() {
 
 template <typename Process>
 void run_blocks(benchmark::State& state, const std::vector<float>& source, Process process) {
-  std::vector<float> block(kBlock);
-  std::size_t offset = 0;
-  for (auto _ : state) {
-    std::copy_n(source.data() + offset, kBlock, block.data());
-    process(block.data(), static_cast<uint64_t>(kBlock));
-    benchmark::DoNotOptimize(block.data());
-    benchmark::ClobberMemory();
-    offset = (offset + kBlock) % source.size();
-  }
-  const double samples = static_cast<double>(state.iterations()) * static_cast<double>(kBlock);
-  state.SetItemsProcessed(static_cast<int64_t>(samples));
-  // The inverted rate is seconds per sample; the console prints it with an SI
-  // prefix (e.g. "2.4ns"), the JSON output in plain seconds.
-  state.counters["time_per_sample"] =
-      benchmark::Counter(samples, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  orvo::testing::runBlocks(state, source, kBlock, process);
 }
 
 void BM_BlockCopy(benchmark::State& state) {

@@ -21,6 +21,7 @@
 #include "kestrel/engine/Factory.h"
 #include "kestrel/engine/IEngine.h"
 #include "kestrel/engine/Processors.h"
+#include "orvo/testing/BenchmarkSupport.h"
 
 namespace {
 
@@ -32,22 +33,11 @@ constexpr std::size_t kStreamBlocks = 94;  // about one second
 constexpr std::size_t kStreamLength = kBlock * kStreamBlocks;
 constexpr float kSampleRate = 48000.0f;
 constexpr uint64_t kAnalysisPeriod = 2048;  // 1024 x int(48000 / 22050)
-constexpr double kPi = 3.14159265358979323846;
 
 const char* const kPerSample = "time_per_sample";
 
 const std::vector<float>& inputStream() {
-  static const std::vector<float> stream = [] {
-    std::vector<float> s(kStreamLength);
-    uint64_t state = 12345;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-      state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-      const float noise = static_cast<float>(state >> 40) / 8388608.0f - 1.0f;
-      s[i] =
-          0.5f * static_cast<float>(std::sin(2.0 * kPi * 110.0 / kSampleRate * static_cast<double>(i))) + 0.02f * noise;
-    }
-    return s;
-  }();
+  static const std::vector<float> stream = orvo::testing::makeNoisyTone(kStreamLength, kSampleRate, 110.0, 0.5f, 0.02f);
   return stream;
 }
 
@@ -76,22 +66,10 @@ void apply(IEngine& engine, const Setting& setting) {
 }
 
 // Each iteration processes a fresh copy of the next block of the stream.
+// Seconds per channel-sample, reported as "time_per_sample".
 template <typename Process>
 void runBlocks(benchmark::State& state, Process process) {
-  const std::vector<float>& source = inputStream();
-  std::vector<float> block(kBlock);
-  std::size_t offset = 0;
-  for (auto _ : state) {
-    std::copy_n(source.data() + offset, kBlock, block.data());
-    process(block.data(), static_cast<uint64_t>(kBlock));
-    benchmark::DoNotOptimize(block.data());
-    benchmark::ClobberMemory();
-    offset = (offset + kBlock) % source.size();
-  }
-  const double samples = static_cast<double>(state.iterations()) * static_cast<double>(kBlock);
-  state.SetItemsProcessed(static_cast<int64_t>(samples));
-  // Seconds per channel-sample; the console shows it with an SI prefix.
-  state.counters[kPerSample] = benchmark::Counter(samples, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  orvo::testing::runBlocks(state, inputStream(), kBlock, process);
 }
 
 void runEngine(benchmark::State& state, const Setting& setting) {
