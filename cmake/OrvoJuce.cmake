@@ -27,11 +27,15 @@ function(orvo_add_juce_library name)
   target_compile_definitions(${name} INTERFACE $<TARGET_PROPERTY:${name},COMPILE_DEFINITIONS>)
 endfunction()
 
-# The copy the kit, the plug-in and their tests share.
+# The copy the kit, the UI library, the plug-in, the editor and their tests share.
 orvo_add_juce_library(orvo_juce
   MODULES
     juce_core
     juce_events
     juce_data_structures
+    juce_graphics
+    juce_gui_basics
+    juce_gui_extra
+    juce_opengl
     juce_audio_basics
     juce_audio_processors)
