@@ -38,4 +38,19 @@ orvo_add_juce_library(orvo_juce
     juce_gui_extra
     juce_opengl
     juce_audio_basics
-    juce_audio_processors)
+    juce_audio_processors
+  # Lets tests under a display pump the message loop (runDispatchLoopUntil);
+  # the project itself only uses JUCE's asynchronous dialogs and menus.
+  DEFINITIONS
+    JUCE_MODAL_LOOPS_PERMITTED=1)
+
+# orvo_add_binary_data(<target> NAMESPACE ... HEADER_NAME ... SOURCES ...)
+# juce_add_binary_data re-embeds only when its list of files changes; making
+# every embedded file a configure dependency rewrites that list whenever one of
+# them is edited, so a build never runs with stale resources.
+function(orvo_add_binary_data target)
+  cmake_parse_arguments(ARG "" "" "SOURCES" ${ARGN})
+  juce_add_binary_data(${target} ${ARG_UNPARSED_ARGUMENTS} SOURCES ${ARG_SOURCES})
+  list(TRANSFORM ARG_SOURCES PREPEND "${CMAKE_CURRENT_SOURCE_DIR}/")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ARG_SOURCES})
+endfunction()
