@@ -1,6 +1,7 @@
 # The deliverable: ORVO as a VST3 (and, where the AAX SDK is given, AAX)
-# plug-in. The shared-code target links the processor library, which brings
-# the one compiled copy of JUCE; only the format wrappers are compiled here.
+# plug-in. The shared-code target links the editor library, which brings the
+# processor library and the one compiled copy of JUCE; only the format
+# wrappers are compiled here.
 
 set(ORVO_AAX_SDK_PATH "" CACHE PATH "Folder of the AAX SDK; when set, the AAX plug-in is built too")
 
@@ -29,4 +30,4 @@ juce_add_plugin(ORVO
   IS_MIDI_EFFECT FALSE
   COPY_PLUGIN_AFTER_BUILD FALSE)
 
-target_link_libraries(ORVO PUBLIC orvo_kestrel_plugin)
+target_link_libraries(ORVO PUBLIC orvo_kestrel_editor)

@@ -40,14 +40,14 @@ AudioFile readWavFile(const juce::File& file) {
   return result;
 }
 
-void checkWavDestination(const juce::File& file) {
+void checkOutputDestination(const juce::File& file) {
   if (file.isDirectory()) throw AudioFileException("cannot write " + named(file) + ": it is a folder");
   if (!file.getParentDirectory().isDirectory())
     throw AudioFileException("cannot write " + named(file) + ": its folder does not exist");
 }
 
 void writeWavFile(const juce::File& file, const juce::AudioBuffer<float>& audio, double sampleRate) {
-  checkWavDestination(file);
+  checkOutputDestination(file);
 
   const juce::TemporaryFile temporary(file);
   {

@@ -1,5 +1,6 @@
 #include "host/CommandLine.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <string_view>
@@ -27,6 +28,12 @@ const char* const usageText =
     "  --rate <Hz>             sample rate (default 48000, or the input file's);\n"
     "                          with --in it must equal the file's rate\n"
     "  --block <samples>       block size (default 512)\n"
+    "  --screenshot <file.png> instead of rendering: open the plug-in's editor in a\n"
+    "                          window, play it the test signal, wait, and save the\n"
+    "                          window as a PNG file; needs a display (for instance\n"
+    "                          xvfb-run -a -s \"-screen 0 1920x1080x24\") and\n"
+    "                          ImageMagick's import\n"
+    "  --wait-ms <ms>          how long the editor is shown first (default 2000)\n"
     "  --help                  show this text\n"
     "  --                      the next argument is the bundle path, even if it\n"
     "                          starts with \"-\"\n"
@@ -71,6 +78,15 @@ ParameterSetting parseParameterSetting(const std::string& text) {
   return {name, parseNumber<double>("--param " + name, text.substr(equals + 1))};
 }
 
+bool hasPngExtension(const std::string& path) {
+  const std::string_view extension = ".png";
+  if (path.size() <= extension.size()) return false;
+  for (std::size_t i = 0; i < extension.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(path[path.size() - extension.size() + i])) != extension[i])
+      return false;
+  return true;
+}
+
 template <typename Value>
 void setOnce(std::optional<Value>& slot, const std::string& option, Value value) {
   if (slot) throw CommandLineException(option + " is given twice");
@@ -78,7 +94,8 @@ void setOnce(std::optional<Value>& slot, const std::string& option, Value value)
 }
 
 bool takesValue(const std::string& option) {
-  for (const char* name : {"--out", "--in", "--seconds", "--program", "--param", "--rate", "--block"})
+  for (const char* name :
+       {"--out", "--in", "--seconds", "--program", "--param", "--rate", "--block", "--screenshot", "--wait-ms"})
     if (option == name) return true;
   return false;
 }
@@ -90,6 +107,7 @@ Options parseCommandLine(const std::vector<std::string>& arguments) {
   std::optional<std::string> bundle;
   std::optional<int> blockSize;
   std::optional<double> seconds;
+  std::optional<int> waitMs;
   bool optionsEnded = false;
 
   for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -121,6 +139,12 @@ Options parseCommandLine(const std::vector<std::string>& arguments) {
       setOnce(options.program, argument, program);
     } else if (argument == "--param") {
       options.parameters.push_back(parseParameterSetting(value));
+    } else if (argument == "--screenshot") {
+      if (!hasPngExtension(value))
+        throw CommandLineException("--screenshot expects a .png file, not " + quoted(value));
+      setOnce(options.screenshotPath, argument, value);
+    } else if (argument == "--wait-ms") {
+      setOnce(waitMs, argument, parsePositive(argument, value, 600000, "600000"));
     } else if (argument == "--rate") {
       setOnce(options.sampleRate, argument, parsePositive(argument, value, 1000000.0, "1000000"));
     } else {
@@ -133,8 +157,16 @@ Options parseCommandLine(const std::vector<std::string>& arguments) {
   options.bundlePath = *bundle;
   if (blockSize) options.blockSize = *blockSize;
   if (seconds) options.seconds = *seconds;
+  if (waitMs) options.waitMs = *waitMs;
 
-  if (!options.outputPath) {
+  if (options.screenshotPath && options.outputPath)
+    throw CommandLineException("--screenshot and --out are separate runs");
+  if (waitMs && !options.screenshotPath) throw CommandLineException("--wait-ms needs --screenshot");
+  if (options.screenshotPath) {
+    for (const auto& [given, option] :
+         {std::pair{options.inputPath.has_value(), "--in"}, std::pair{seconds.has_value(), "--seconds"}})
+      if (given) throw CommandLineException(std::string(option) + " needs --out");
+  } else if (!options.outputPath) {
     for (const auto& [given, option] : {std::pair{options.inputPath.has_value(), "--in"},
                                         std::pair{seconds.has_value(), "--seconds"},
                                         std::pair{options.program.has_value(), "--program"},

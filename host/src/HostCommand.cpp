@@ -7,6 +7,7 @@
 
 #include "host/AudioFiles.h"
 #include "host/CommandLine.h"
+#include "host/EditorScreenshot.h"
 #include "host/Inspection.h"
 #include "host/PluginLoader.h"
 #include "host/Rendering.h"
@@ -82,13 +83,28 @@ int runHost(const std::vector<std::string>& arguments, std::ostream& out, std::o
     const juce::File bundle = toFile(options.bundlePath, "the bundle path");
     const std::optional<juce::File> output =
         options.outputPath ? std::optional(toFile(*options.outputPath, "--out")) : std::nullopt;
+    const std::optional<juce::File> screenshot =
+        options.screenshotPath ? std::optional(toFile(*options.screenshotPath, "--screenshot")) : std::nullopt;
     // Checked, read or made before the plug-in loads, so that bad files fail
-    // at once.
-    if (output) checkWavDestination(*output);
+    // at once. A screenshot's file follows the same rules as a WAV file's.
+    for (const auto& destination : {output, screenshot})
+      if (destination) checkOutputDestination(*destination);
+    if (screenshot) requireDisplay();
     const Source source = output ? readSource(options) : Source{{}, options.sampleRate.value_or(defaultSampleRate), {}};
 
     const auto plugin = loadPlugin(bundle, source.sampleRate, options.blockSize);
     printReport(inspectPlugin(*plugin, source.sampleRate, options.blockSize), out);
+    if (screenshot) {
+      // A second of the test signal loops without a seam: its sine has a
+      // whole number of periods in it.
+      const auto signal = makeTestSignal(source.sampleRate, 1.0);
+      preparePlugin(*plugin, signal.getNumChannels(), source.sampleRate, options.blockSize);
+      applySettings(*plugin, options, out);
+      const auto bounds = saveEditorScreenshot(*plugin, signal, options.waitMs, *screenshot);
+      out << "Wrote " << screenshot->getFullPathName() << " (the editor, " << bounds.getWidth() << " x "
+          << bounds.getHeight() << ", after " << options.waitMs << " ms of the test signal)\n";
+      return 0;
+    }
     if (!output) return 0;
 
     const int channels = source.audio.getNumChannels();

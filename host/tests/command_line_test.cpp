@@ -58,6 +58,17 @@ TEST(CommandLine, ReadsNumbersWithoutTheLocale) {
   EXPECT_EQ(parseCommandLine({"p.vst3", "--out", "o", "--param", "a=b=1e-3"}).parameters[0].nameOrId, "a=b");
 }
 
+TEST(CommandLine, ReadsAScreenshotRunWithItsSettings) {
+  const Options options = parseCommandLine({"plug.vst3", "--screenshot", "shot.PNG", "--wait-ms", "500", "--program",
+                                            "2", "--param", "Gain=-3", "--rate", "44100"});
+  EXPECT_EQ(options.screenshotPath, "shot.PNG");
+  EXPECT_EQ(options.waitMs, 500);
+  EXPECT_FALSE(options.outputPath);
+  EXPECT_EQ(options.program, 2);
+  EXPECT_EQ(options.parameters.size(), 1u);
+  EXPECT_EQ(parseCommandLine({"plug.vst3", "--screenshot", "-x.png"}).waitMs, 2000);
+}
+
 TEST(CommandLine, HelpNeedsNothingElse) { EXPECT_TRUE(parseCommandLine({"--help"}).help); }
 
 struct Refusal {
@@ -117,7 +128,16 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{{"p.vst3", "--param", "a=1"}, "--param needs --out"},
         Refusal{{"p.vst3", "--seconds", "1"}, "--seconds needs --out"},
         Refusal{{"p.vst3", "--out", "o", "--in", "i", "--seconds", "1"},
-                "--seconds is for the test signal, not for --in"}),
+                "--seconds is for the test signal, not for --in"},
+        Refusal{{"p.vst3", "--screenshot", "shot.jpg"}, "--screenshot expects a .png file, not 'shot.jpg'"},
+        Refusal{{"p.vst3", "--screenshot", ".png"}, "--screenshot expects a .png file, not '.png'"},
+        Refusal{{"p.vst3", "--screenshot", "a.png", "--out", "o.wav"}, "--screenshot and --out are separate runs"},
+        Refusal{{"p.vst3", "--screenshot", "a.png", "--in", "i.wav"}, "--in needs --out"},
+        Refusal{{"p.vst3", "--screenshot", "a.png", "--seconds", "1"}, "--seconds needs --out"},
+        Refusal{{"p.vst3", "--wait-ms", "100"}, "--wait-ms needs --screenshot"},
+        Refusal{{"p.vst3", "--screenshot", "a.png", "--wait-ms", "0"},
+                "--wait-ms 0 is out of range: it must be above 0 and at most 600000"},
+        Refusal{{"p.vst3", "--screenshot", "a.png", "--wait-ms", "1.5"}, "--wait-ms expects a number, not '1.5'"}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 }  // namespace

@@ -24,6 +24,20 @@ struct Fill {
   juce::Colour colour;
 };
 
+// The six state colours shared by the power toggle and the outlined text
+// toggle: pressed wins over hover, each in its on and off variant.
+struct ToggleStateColourCase {
+  bool on;
+  bool highlighted;
+  bool down;
+  juce::uint32 colour;
+};
+inline constexpr ToggleStateColourCase toggleStateColourCases[] = {
+    {true, false, false, 0xff00fffe},  {true, true, false, 0xff8cfffe},  {true, false, true, 0xff00cccb},
+    {true, true, true, 0xff00cccb},    {false, false, false, 0xff42464c}, {false, true, false, 0xff686e77},
+    {false, false, true, 0xff35383d},  {false, true, true, 0xff35383d},
+};
+
 inline std::vector<Fill> fillsOf(const std::vector<Operation>& operations) {
   std::vector<Fill> result;
   for (const auto& op : operations)

@@ -76,17 +76,7 @@ TEST(OutlineTextButtonLookAndFeel, OffAndHoveredStrokesARightRoundedOutlineAndWr
 }
 
 TEST(OutlineTextButtonLookAndFeel, TintsOutlineAndTextByStateAndShowsTheTextOfTheToggleState) {
-  struct Case {
-    bool on;
-    bool highlighted;
-    bool down;
-    juce::uint32 colour;
-  };
-  const Case cases[] = {
-      {true, false, false, 0xff00fffe},  {true, true, false, 0xff8cfffe},  {true, false, true, 0xff00cccb},
-      {true, true, true, 0xff00cccb},    {false, false, false, 0xff42464c}, {false, true, false, 0xff686e77},
-      {false, false, true, 0xff35383d},  {false, true, true, 0xff35383d},
-  };
+  const auto& cases = buttontests::toggleStateColourCases;
   TextToggle<OutlineTextButtonLookAndFeel> toggle("ON", "OFF", bodyFont());
   toggle.setSize(46, 20);
   for (const auto& c : cases) {

@@ -23,7 +23,7 @@ AudioFile readWavFile(const juce::File& file);
 
 // Throws AudioFileException unless `file` could be written: its folder exists
 // and it is not a folder itself.
-void checkWavDestination(const juce::File& file);
+void checkOutputDestination(const juce::File& file);
 
 // A 32-bit float WAV file; an existing file is replaced only once the new one
 // is complete.

@@ -31,6 +31,9 @@ struct Options {
   double seconds = 4.0;
   std::optional<int> program;
   std::vector<ParameterSetting> parameters;
+  // With screenshotPath the editor is shown for waitMs and saved as PNG.
+  std::optional<std::string> screenshotPath;
+  int waitMs = 2000;
 };
 
 inline constexpr double defaultSampleRate = 48000.0;

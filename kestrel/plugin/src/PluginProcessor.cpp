@@ -85,10 +85,11 @@ class ProcessingSupportedRelay {
   core::IBoolValue* target;
 };
 
-PluginProcessor::PluginProcessor()
+PluginProcessor::PluginProcessor(EditorFactory editorFactory)
     : juce::AudioProcessor(BusesProperties()
                                .withInput("Input", juce::AudioChannelSet::stereo(), true)
                                .withOutput("Output", juce::AudioChannelSet::stereo(), true)),
+      editorFactory(std::move(editorFactory)),
       parameters(*this, nullptr, "PARAMETERS", buildHostParameterLayout()),
       presetManager(parameters),
       persistentPropertySet(factory),
@@ -202,7 +203,21 @@ void PluginProcessor::process(juce::AudioBuffer<float>& buffer, bool bypass) noe
   }
 }
 
-juce::AudioProcessorEditor* PluginProcessor::createEditor() { return new juce::GenericAudioProcessorEditor(*this); }
+// An exception here would end the host: a broken editor gives way to the
+// generic one, and without memory even for that the host gets no editor.
+juce::AudioProcessorEditor* PluginProcessor::createEditor() {
+  if (editorFactory) {
+    try {
+      if (auto* editor = editorFactory(*this)) return editor;
+    } catch (...) {
+    }
+  }
+  try {
+    return new juce::GenericAudioProcessorEditor(*this);
+  } catch (...) {
+    return nullptr;
+  }
+}
 
 bool PluginProcessor::hasEditor() const { return true; }
 
@@ -267,5 +282,3 @@ core::IPersistentPropertySet& PluginProcessor::getPersistentPropertySet() { retu
 core::IBoolValue& PluginProcessor::getProcessingSupported() { return processingSupported; }
 
 }  // namespace corvx::kestrel
-
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter() { return new corvx::kestrel::PluginProcessor(); }

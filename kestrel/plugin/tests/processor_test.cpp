@@ -15,40 +15,13 @@
 #include <gtest/gtest.h>
 
 #include "kestrel/plugin/PluginProcessor.h"
+#include "support/TemporaryHome.h"
 #include "orvo/testing/AllocationCounter.h"
 
 namespace corvx::kestrel {
 namespace {
 
-// Every processor reads and writes the preferences in the user's folder: the
-// whole test program runs with a home folder of its own, whoever starts it.
-class TemporaryHome : public ::testing::Environment {
- public:
-  void SetUp() override {
-    // Unique and created atomically: ctest runs many copies of this program
-    // at once.
-    std::string path = juce::File::getSpecialLocation(juce::File::tempDirectory)
-                           .getChildFile("orvo-processor-test-XXXXXX")
-                           .getFullPathName()
-                           .toStdString();
-    ASSERT_NE(mkdtemp(path.data()), nullptr);
-    home = juce::File(path);
-    setenv("HOME", path.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (path + "/.config").c_str(), 1);
-  }
-  void TearDown() override {
-    if (home != juce::File()) home.deleteRecursively();
-  }
-
- private:
-  juce::File home;
-};
-
-TemporaryHome* const temporaryHome = [] {
-  auto* environment = new TemporaryHome;
-  ::testing::AddGlobalTestEnvironment(environment);
-  return environment;
-}();
+testing::TemporaryHome* const temporaryHome = testing::installTemporaryHome("orvo-processor-test");
 
 using Channels = std::vector<std::vector<float>>;
 
@@ -159,11 +132,6 @@ TEST(ProcessorIdentityTest, AnswersAsTheHostExpects) {
   ASSERT_TRUE(processor.hasEditor());
   std::unique_ptr<juce::AudioProcessorEditor> editor(processor.createEditor());
   EXPECT_NE(editor, nullptr);
-}
-
-TEST(ProcessorIdentityTest, FactoryFunctionCreatesTheProcessor) {
-  std::unique_ptr<juce::AudioProcessor> processor(createPluginFilter());
-  EXPECT_NE(dynamic_cast<PluginProcessor*>(processor.get()), nullptr);
 }
 
 // Channel sets are made when the test runs: JUCE's leak detector reports

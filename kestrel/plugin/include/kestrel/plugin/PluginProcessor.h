@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -25,7 +26,8 @@ class ProcessingSupportedRelay;
 // The object the host drives through JUCE's plug-in wrapper: buses, the 15
 // host parameters, the check of the host's configuration, the engines of the
 // prepared configuration, latency, saved state, factory programs, and the
-// editor's level and waveform requests.
+// editor's level and waveform requests. The editor comes from the factory
+// given at construction, so that this library does not depend on the editor's.
 //
 // Threads. processBlock and processBlockBypassed run on the audio thread and
 // never lock, wait or allocate; prepareToPlay runs on a host thread while no
@@ -33,7 +35,10 @@ class ProcessingSupportedRelay;
 // and everything that touches processingSupported on the message thread.
 class PluginProcessor : public juce::AudioProcessor, public engine::IVisualizationDataProvider {
  public:
-  PluginProcessor();
+  // Makes the editor for createEditor; it may throw.
+  using EditorFactory = std::function<juce::AudioProcessorEditor*(PluginProcessor& processor)>;
+
+  explicit PluginProcessor(EditorFactory editorFactory = {});
   ~PluginProcessor() override;
 
   PluginProcessor(const PluginProcessor&) = delete;
@@ -62,6 +67,8 @@ class PluginProcessor : public juce::AudioProcessor, public engine::IVisualizati
   // The input delayed by exactly the latency.
   void processBlockBypassed(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages) override;
 
+  // The factory's editor; JUCE's generic editor when there is no factory, or
+  // when it fails or throws. No exception leaves this call.
   juce::AudioProcessorEditor* createEditor() override;
   bool hasEditor() const override;
 
@@ -97,6 +104,7 @@ class PluginProcessor : public juce::AudioProcessor, public engine::IVisualizati
   void publishProcessingSupported();
   uint64_t visualizedChannel(uint64_t channel) const;
 
+  EditorFactory editorFactory;
   Factory factory;
   juce::AudioProcessorValueTreeState parameters;
   // Shared only so that a level read on the message thread keeps the manager
@@ -115,6 +123,3 @@ class PluginProcessor : public juce::AudioProcessor, public engine::IVisualizati
 };
 
 }  // namespace corvx::kestrel
-
-// JUCE's plug-in wrappers create every instance through this function.
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();

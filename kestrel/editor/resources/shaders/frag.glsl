@@ -1,0 +1,6 @@
+uniform vec4 color;
+
+void main()
+{
+    gl_FragColor = color;
+}

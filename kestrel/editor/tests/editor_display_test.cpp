@@ -1,0 +1,302 @@
+// The editor of a real processor in a window on a screen, as a host shows it:
+// the waveform views drawing the processed signal, the visualizer toggle
+// clicked with the mouse, a scale picked from the menu, and the overlay of an
+// unsupported configuration. Needs a display and ImageMagick's `import`:
+// xvfb-run -a -s "-screen 0 1920x1080x24".
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "support/MessageLoop.h"
+#include "kestrel/editor/MainComponent.h"
+#include "kestrel/editor/Overlays.h"
+#include "kestrel/editor/PluginEditor.h"
+#include "kestrel/editor/Visualizer.h"
+#include "kestrel/editor/VisualizerColours.h"
+#include "kestrel/plugin/PluginProcessor.h"
+#include "support/TemporaryHome.h"
+
+namespace corvx::kestrel {
+namespace {
+
+testing::TemporaryHome* const temporaryHome = testing::installTemporaryHome("orvo-editor-display-test");
+
+constexpr int blockSize = 512;
+
+using testing::pumpUntil;
+
+void pumpFor(int milliseconds) { juce::MessageManager::getInstance()->runDispatchLoopUntil(milliseconds); }
+
+// The screen as the user sees it. The views draw through OpenGL into windows
+// of their own, which a component snapshot does not see.
+juce::Image screenshot() {
+  const auto file = juce::File::createTempFile(".png");
+  juce::ChildProcess import;
+  juce::Image image;
+  if (import.start(juce::StringArray{"import", "-window", "root", file.getFullPathName()}) &&
+      import.waitForProcessToFinish(10000) && import.getExitCode() == 0)
+    image = juce::ImageFileFormat::loadFrom(file);
+  file.deleteFile();
+  if (!image.isValid()) throw std::runtime_error("no screenshot: ImageMagick's import failed");
+  return image;
+}
+
+struct Trace {
+  int pixels = 0;
+  int rows = 0;  // rows with any trace pixel: a flat line covers two or three
+};
+
+// Where the output trace's colour shows on the screen within `area`.
+Trace outputTrace(const juce::Image& screen, const juce::Rectangle<int>& area) {
+  const auto clipped = area.getIntersection(screen.getBounds());
+  const juce::Image::BitmapData pixels(screen, juce::Image::BitmapData::readOnly);
+  Trace trace;
+  for (int y = clipped.getY(); y < clipped.getBottom(); ++y) {
+    int inRow = 0;
+    for (int x = clipped.getX(); x < clipped.getRight(); ++x)
+      inRow += pixels.getPixelColour(x, y).withAlpha(1.0f) == outputWaveformColour ? 1 : 0;
+    trace.pixels += inRow;
+    trace.rows += inRow > 0 ? 1 : 0;
+  }
+  return trace;
+}
+
+template <typename Widget>
+void collect(juce::Component& parent, std::vector<Widget*>& found) {
+  for (auto* child : parent.getChildren()) {
+    if (auto* widget = dynamic_cast<Widget*>(child)) found.push_back(widget);
+    collect(*child, found);
+  }
+}
+
+template <typename Widget>
+std::vector<Widget*> all(juce::Component& parent) {
+  std::vector<Widget*> found;
+  collect(parent, found);
+  return found;
+}
+
+class EditorOnScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs a display (xvfb-run)";
+    processor.reset(dynamic_cast<PluginProcessor*>(createPluginFilter()));
+    ASSERT_NE(processor, nullptr);
+    // The preferences persist between processors: every test starts from the
+    // defaults and leaves the user's choices as it found them.
+    auto& preferences = processor->getPersistentPropertySet();
+    savedScale = preferences.getScaleFactor().getValue();
+    savedVisualizerDecision = preferences.getVisualizerVisibilityDecision().getValue();
+    preferences.getScaleFactor().setValue(1.0f);
+    preferences.getVisualizerVisibilityDecision().setValue(true);
+  }
+
+  void TearDown() override {
+    close();
+    if (processor == nullptr) return;
+    processor->getPersistentPropertySet().getScaleFactor().setValue(savedScale);
+    processor->getPersistentPropertySet().getVisualizerVisibilityDecision().setValue(savedVisualizerDecision);
+  }
+
+  // Prepares the processor and plays it half a second of a 220 Hz sine on
+  // every input, so that the views have a signal to draw.
+  void prepareAndPlay(double sampleRate) {
+    processor->setRateAndBufferSizeDetails(sampleRate, blockSize);
+    processor->prepareToPlay(sampleRate, blockSize);
+    juce::AudioBuffer<float> buffer(
+        std::max(processor->getTotalNumInputChannels(), processor->getTotalNumOutputChannels()), blockSize);
+    juce::MidiBuffer midi;
+    int64_t sample = 0;
+    for (int block = 0; block < static_cast<int>(sampleRate / 2.0) / blockSize; ++block) {
+      buffer.clear();
+      for (int i = 0; i < blockSize; ++i, ++sample) {
+        const auto value =
+            static_cast<float>(0.5 * std::sin(2.0 * juce::MathConstants<double>::pi * 220.0 * sample / sampleRate));
+        for (int channel = 0; channel < processor->getTotalNumInputChannels(); ++channel)
+          buffer.setSample(channel, i, value);
+      }
+      processor->processBlock(buffer, midi);
+    }
+  }
+
+  // The processor's editor in a window at the screen's top-left corner.
+  PluginEditor& open() {
+    editor.reset(processor->createEditorIfNeeded());
+    auto* pluginEditor = dynamic_cast<PluginEditor*>(editor.get());
+    if (pluginEditor == nullptr) throw std::logic_error("the processor made another editor");
+    editor->setTopLeftPosition(0, 0);
+    editor->addToDesktop(0);
+    editor->setVisible(true);
+    EXPECT_TRUE(pumpUntil([&] { return editor->getPeer() != nullptr && editor->isShowing(); }));
+    return *pluginEditor;
+  }
+
+  // Deleted directly: the editor takes its window with it.
+  void close() {
+    editor.reset();
+    pumpFor(50);
+  }
+
+  MainComponent& main() { return *all<MainComponent>(*editor).at(0); }
+  std::vector<Visualizer*> views() { return all<Visualizer>(*editor); }
+  WarningOverlayComponent& overlay() { return *all<WarningOverlayComponent>(*editor).at(0); }
+
+  template <typename Widget>
+  Widget& child(const char* id) {
+    auto* widget = dynamic_cast<Widget*>(main().findChildWithID(id));
+    if (widget == nullptr) throw std::logic_error(std::string("no ") + id);
+    return *widget;
+  }
+
+  // Whether every view shows the output trace of the sine on the screen, a
+  // wave over a quarter of its height at least; pumps until it does, for at
+  // most ten seconds.
+  bool viewsDrawTheSignal() {
+    return pumpUntil([&] {
+      const auto shown = views();
+      if (shown.size() != 2 || !shown[0]->isShowing() || !shown[1]->isShowing()) return false;
+      const auto screen = screenshot();
+      for (auto* view : shown) {
+        const auto bounds = view->getScreenBounds();
+        if (outputTrace(screen, bounds).rows < bounds.getHeight() / 4) return false;
+      }
+      return true;
+    });
+  }
+
+  // Pixels of the output trace anywhere in the editor's window.
+  int outputTracePixelsInTheEditor() { return outputTrace(screenshot(), editor->getScreenBounds()).pixels; }
+
+  void click(juce::Component& target) {
+    auto* peer = editor->getPeer();
+    ASSERT_NE(peer, nullptr);
+    const auto position = editor->getLocalPoint(&target, target.getLocalBounds().getCentre()).toFloat();
+    juce::Desktop::setMousePosition(target.getScreenBounds().getCentre());
+    const auto source = juce::MouseInputSource::InputSourceType::mouse;
+    const auto time = juce::Time::currentTimeMillis();
+    peer->handleMouseEvent(source, position, {}, juce::MouseInputSource::defaultPressure,
+                           juce::MouseInputSource::defaultOrientation, time);
+    peer->handleMouseEvent(source, position, juce::ModifierKeys::leftButtonModifier,
+                           juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                           time + 1);
+    peer->handleMouseEvent(source, position, {}, juce::MouseInputSource::defaultPressure,
+                           juce::MouseInputSource::defaultOrientation, time + 60);
+  }
+
+  std::unique_ptr<PluginProcessor> processor;
+  std::unique_ptr<juce::AudioProcessorEditor> editor;
+  float savedScale = 1.0f;
+  bool savedVisualizerDecision = true;
+};
+
+TEST_F(EditorOnScreenTest, WaveformViewsDrawTheProcessedSignal) {
+  prepareAndPlay(48000.0);
+  open();
+  EXPECT_EQ(editor->getScreenBounds(), juce::Rectangle<int>(0, 0, 1024, 500));
+  EXPECT_TRUE(viewsDrawTheSignal());
+  EXPECT_FALSE(overlay().isVisible());
+}
+
+TEST_F(EditorOnScreenTest, MonoOutputDrawsChannelZeroInBothViews) {
+  const juce::AudioProcessor::BusesLayout mono{{juce::AudioChannelSet::mono()}, {juce::AudioChannelSet::mono()}};
+  ASSERT_TRUE(processor->setBusesLayout(mono));
+  prepareAndPlay(48000.0);
+  open();
+  EXPECT_TRUE(viewsDrawTheSignal());
+}
+
+TEST_F(EditorOnScreenTest, ClickingTheVisualizerToggleCollapsesTheEditorAndBack) {
+  prepareAndPlay(48000.0);
+  open();
+  ASSERT_TRUE(viewsDrawTheSignal());
+  auto& toggle = child<juce::Button>("visualizerToggle");
+
+  click(toggle);
+  EXPECT_TRUE(pumpUntil([&] { return editor->getHeight() == 205; })) << editor->getHeight();
+  EXPECT_EQ(editor->getWidth(), 1024);
+  EXPECT_EQ(editor->getPeer()->getBounds().getHeight(), 205) << "the window kept its size";
+  for (auto* view : views()) EXPECT_FALSE(view->isShowing());
+  EXPECT_FALSE(processor->getPersistentPropertySet().getVisualizerVisibilityDecision().getValue());
+  pumpFor(100);
+  EXPECT_EQ(outputTracePixelsInTheEditor(), 0);
+
+  click(toggle);
+  EXPECT_TRUE(pumpUntil([&] { return editor->getHeight() == 500; })) << editor->getHeight();
+  EXPECT_TRUE(viewsDrawTheSignal()) << "the views did not come back";
+}
+
+TEST_F(EditorOnScreenTest, PickingOneHundredFiftyPercentScalesTheWindowOnAFullHdScreen) {
+  prepareAndPlay(48000.0);
+  open();
+  child<juce::ComboBox>("uiSizeDropDownMenu").setSelectedId(5, juce::sendNotificationSync);
+  EXPECT_TRUE(pumpUntil([&] { return editor->getWidth() == 1536; })) << editor->getWidth();
+  EXPECT_EQ(editor->getHeight(), 750);
+  EXPECT_EQ(editor->getPeer()->getBounds().getWidth(), 1536) << "the window kept its size";
+  EXPECT_EQ(main().getTransform(), juce::AffineTransform::scale(1.5f));
+  EXPECT_FLOAT_EQ(processor->getPersistentPropertySet().getScaleFactor().getValue(), 1.5f);
+  EXPECT_TRUE(viewsDrawTheSignal()) << "the views do not draw at the new scale";
+}
+
+struct UnsupportedCase {
+  const char* name;
+  double sampleRate;  // 0: never prepared
+
+  friend void PrintTo(const UnsupportedCase& unsupported, std::ostream* out) { *out << unsupported.name; }
+};
+
+class UnsupportedConfigurationTest : public EditorOnScreenTest,
+                                     public ::testing::WithParamInterface<UnsupportedCase> {};
+
+TEST_P(UnsupportedConfigurationTest, OverlayCoversTheEditorAndHidesTheViewsUntilASupportedPrepare) {
+  if (GetParam().sampleRate > 0.0) prepareAndPlay(GetParam().sampleRate);
+  open();
+  // Past the moment the views would first show.
+  pumpFor(4 * VisualizerComponent::showDelayMs);
+  EXPECT_TRUE(overlay().isShowing());
+  EXPECT_TRUE(overlay().getScreenBounds().contains(editor->getScreenBounds()));
+  for (auto* view : views()) EXPECT_FALSE(view->isShowing());
+  EXPECT_EQ(outputTracePixelsInTheEditor(), 0);
+
+  prepareAndPlay(48000.0);
+  EXPECT_TRUE(pumpUntil([&] { return !overlay().isVisible(); }));
+  EXPECT_TRUE(viewsDrawTheSignal());
+}
+
+INSTANTIATE_TEST_SUITE_P(Configurations, UnsupportedConfigurationTest,
+                         ::testing::Values(UnsupportedCase{"neverPrepared", 0.0},
+                                         UnsupportedCase{"rate200kHz", 200000.0}),
+                         [](const ::testing::TestParamInfo<UnsupportedCase>& info) { return info.param.name; });
+
+// Under AddressSanitizer this is the use-after-free check of the editor's
+// teardown while its views' contexts and timers are live.
+TEST_F(EditorOnScreenTest, OpensAndClosesRepeatedly) {
+  prepareAndPlay(48000.0);
+  for (int round = 0; round < 4; ++round) {
+    open();
+    EXPECT_TRUE(pumpUntil([&] {
+      const auto shown = views();
+      return shown.size() == 2 && shown[0]->isShowing() && shown[1]->isShowing();
+    })) << "round "
+        << round;
+    pumpFor(100 * round);
+    close();
+    EXPECT_EQ(processor->getActiveEditor(), nullptr);
+  }
+  open();
+  EXPECT_TRUE(viewsDrawTheSignal()) << "the last editor does not draw";
+}
+
+}  // namespace
+}  // namespace corvx::kestrel
