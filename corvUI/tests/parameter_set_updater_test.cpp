@@ -176,7 +176,9 @@ DropDownMenuParameterSet changedDropDownMenuSet() {
 
 struct ReapplyCase {
   std::string typeName;
-  std::any changedSet;
+  // Made when the test runs: fonts come from the registry, which must not be
+  // built while the test program's statics are.
+  std::any (*makeChangedSet)();
   // Puts the widget into a state in which all of its set shows.
   std::function<void(juce::Component&)> prepare;
 };
@@ -211,30 +213,31 @@ class ReapplyingASet : public ::testing::TestWithParam<ReapplyCase> {};
 TEST_P(ReapplyingASet, MakesALiveWidgetDrawLikeOneBuiltFromTheSet) {
   const auto& param = GetParam();
   const auto live = makeDefaultWidget(param.typeName);
-  const auto built = makeWidget(param.typeName, param.changedSet);
+  const auto changedSet = param.makeChangedSet();
+  const auto built = makeWidget(param.typeName, changedSet);
   param.prepare(*live);
   param.prepare(*built);
   const auto expected = drawing(*built);
   ASSERT_FALSE(sameDrawing(drawing(*live), expected)) << "the changed set does not show";
 
-  ParameterSetUpdater().update(param.changedSet, *live);
+  ParameterSetUpdater().update(changedSet, *live);
   EXPECT_TRUE(sameDrawing(drawing(*live), expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     EveryKind, ReapplyingASet,
-    ::testing::Values(ReapplyCase{"TextButton", changedTextButtonSet(), leaveAsItIs},
-                      ReapplyCase{"Label", changedLabelSet(), leaveAsItIs},
-                      ReapplyCase{"TextField", changedTextFieldSet(), leaveAsItIs},
-                      ReapplyCase{"TextToggle", changedTextToggleSet(), toggleOn},
-                      ReapplyCase{"OutlinedTextToggle", changedTextToggleSet(), leaveAsItIs},
-                      ReapplyCase{"VisualizerToggle", changedTextToggleSet(), toggleOn},
-                      ReapplyCase{"LinearSlider", changedSliderSet(), setSliderValue},
-                      ReapplyCase{"Knob", changedKnobSet(), setSliderValue},
-                      ReapplyCase{"Meter", changedMeterSet(), setMeterLevels},
-                      ReapplyCase{"Panel", changedPanelSet(), leaveAsItIs},
-                      ReapplyCase{"ValueField", changedValueFieldSet(), setSliderValue},
-                      ReapplyCase{"DropDownMenu", changedDropDownMenuSet(), selectMenuItem}),
+    ::testing::Values(ReapplyCase{"TextButton", [] { return std::any(changedTextButtonSet()); }, leaveAsItIs},
+                      ReapplyCase{"Label", [] { return std::any(changedLabelSet()); }, leaveAsItIs},
+                      ReapplyCase{"TextField", [] { return std::any(changedTextFieldSet()); }, leaveAsItIs},
+                      ReapplyCase{"TextToggle", [] { return std::any(changedTextToggleSet()); }, toggleOn},
+                      ReapplyCase{"OutlinedTextToggle", [] { return std::any(changedTextToggleSet()); }, leaveAsItIs},
+                      ReapplyCase{"VisualizerToggle", [] { return std::any(changedTextToggleSet()); }, toggleOn},
+                      ReapplyCase{"LinearSlider", [] { return std::any(changedSliderSet()); }, setSliderValue},
+                      ReapplyCase{"Knob", [] { return std::any(changedKnobSet()); }, setSliderValue},
+                      ReapplyCase{"Meter", [] { return std::any(changedMeterSet()); }, setMeterLevels},
+                      ReapplyCase{"Panel", [] { return std::any(changedPanelSet()); }, leaveAsItIs},
+                      ReapplyCase{"ValueField", [] { return std::any(changedValueFieldSet()); }, setSliderValue},
+                      ReapplyCase{"DropDownMenu", [] { return std::any(changedDropDownMenuSet()); }, selectMenuItem}),
     [](const auto& info) { return info.param.typeName; });
 
 TEST(ParameterSetUpdater, GivesTheWidgetsStateThatDrawingDoesNotShow) {
