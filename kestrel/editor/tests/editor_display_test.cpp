@@ -186,26 +186,33 @@ class EditorOnScreenTest : public ::testing::Test {
   // Pixels of the output trace anywhere in the editor's window.
   int outputTracePixelsInTheEditor() { return outputTrace(screenshot(), editor->getScreenBounds()).pixels; }
 
-  void click(juce::Component& target) {
+  // Real mouse events through the window, as the user's pointer makes them.
+  void mouseEvent(juce::Component& target, juce::ModifierKeys buttons) {
     auto* peer = editor->getPeer();
     ASSERT_NE(peer, nullptr);
     const auto position = editor->getLocalPoint(&target, target.getLocalBounds().getCentre()).toFloat();
     juce::Desktop::setMousePosition(target.getScreenBounds().getCentre());
-    const auto source = juce::MouseInputSource::InputSourceType::mouse;
-    const auto time = juce::Time::currentTimeMillis();
-    peer->handleMouseEvent(source, position, {}, juce::MouseInputSource::defaultPressure,
-                           juce::MouseInputSource::defaultOrientation, time);
-    peer->handleMouseEvent(source, position, juce::ModifierKeys::leftButtonModifier,
+    peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, position, buttons,
                            juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                           time + 1);
-    peer->handleMouseEvent(source, position, {}, juce::MouseInputSource::defaultPressure,
-                           juce::MouseInputSource::defaultOrientation, time + 60);
+                           juce::Time::currentTimeMillis() + eventTime++);
+  }
+  void hover(juce::Component& target) { mouseEvent(target, {}); }
+  void press(juce::Component& target) {
+    hover(target);
+    mouseEvent(target, juce::ModifierKeys::leftButtonModifier);
+  }
+  void release(juce::Component& target) { mouseEvent(target, {}); }
+  void click(juce::Component& target) {
+    press(target);
+    eventTime += 60;
+    release(target);
   }
 
   std::unique_ptr<PluginProcessor> processor;
   std::unique_ptr<juce::AudioProcessorEditor> editor;
   float savedScale = 1.0f;
   bool savedVisualizerDecision = true;
+  juce::int64 eventTime = 0;
 };
 
 TEST_F(EditorOnScreenTest, WaveformViewsDrawTheProcessedSignal) {
@@ -242,6 +249,38 @@ TEST_F(EditorOnScreenTest, ClickingTheVisualizerToggleCollapsesTheEditorAndBack)
   click(toggle);
   EXPECT_TRUE(pumpUntil([&] { return editor->getHeight() == 500; })) << editor->getHeight();
   EXPECT_TRUE(viewsDrawTheSignal()) << "the views did not come back";
+}
+
+TEST_F(EditorOnScreenTest, TheVersionShowsOnlyWhileTheLogoIsHeld) {
+  prepareAndPlay(48000.0);  // else the warning overlay takes the press
+  open();
+  auto& logo = child<juce::Component>("orvoLogo");
+  auto& version = child<juce::Label>("versionNumberLabel");
+  EXPECT_FALSE(version.isVisible());
+
+  press(logo);
+  EXPECT_TRUE(pumpUntil([&] { return version.isShowing(); }));
+  EXPECT_EQ(version.getText(), "1.1.0");
+  release(logo);
+  EXPECT_TRUE(pumpUntil([&] { return !version.isVisible(); }));
+}
+
+TEST_F(EditorOnScreenTest, HoveringTheThresholdAndGateKnobsShowsTheirLines) {
+  prepareAndPlay(48000.0);
+  open();
+  const auto lines = [this] {
+    std::vector<std::pair<bool, bool>> shown;
+    for (const auto* view : views()) shown.emplace_back(view->isThresholdLineVisible(), view->isGateLineVisible());
+    return shown;
+  };
+  using Shown = std::vector<std::pair<bool, bool>>;
+
+  hover(child<juce::Component>("thresholdKnob"));
+  EXPECT_TRUE(pumpUntil([&] { return lines() == Shown{{true, false}, {true, false}}; }));
+  hover(child<juce::Component>("gateKnob"));
+  EXPECT_TRUE(pumpUntil([&] { return lines() == Shown{{false, true}, {false, true}}; }));
+  hover(child<juce::Component>("orvoLogo"));
+  EXPECT_TRUE(pumpUntil([&] { return lines() == Shown{{false, false}, {false, false}}; }));
 }
 
 TEST_F(EditorOnScreenTest, PickingOneHundredFiftyPercentScalesTheWindowOnAFullHdScreen) {
