@@ -1,6 +1,6 @@
 #include <corvUI/widgets/Knob.h>
 
-#include "WidgetGuards.h"
+#include "corvUI/widgets/WidgetGuards.h"
 
 #include <corvUI/Palette.h>
 #include <corvUI/widgets/NumberFormatting.h>

@@ -1,6 +1,6 @@
 #include <corvUI/widgets/Label.h>
 
-#include "WidgetGuards.h"
+#include "corvUI/widgets/WidgetGuards.h"
 
 namespace corvx::corvUI {
 

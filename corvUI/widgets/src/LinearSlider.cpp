@@ -1,6 +1,6 @@
 #include <corvUI/widgets/LinearSlider.h>
 
-#include "WidgetGuards.h"
+#include "corvUI/widgets/WidgetGuards.h"
 
 #include <corvUI/Palette.h>
 

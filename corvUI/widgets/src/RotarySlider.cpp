@@ -1,6 +1,6 @@
 #include <corvUI/widgets/RotarySlider.h>
 
-#include "WidgetGuards.h"
+#include "corvUI/widgets/WidgetGuards.h"
 
 #include <algorithm>
 #include <cmath>

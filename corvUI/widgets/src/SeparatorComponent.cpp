@@ -1,6 +1,6 @@
 #include <corvUI/widgets/SeparatorComponent.h>
 
-#include "WidgetGuards.h"
+#include "corvUI/widgets/WidgetGuards.h"
 
 namespace corvx::corvUI {
 

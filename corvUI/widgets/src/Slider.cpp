@@ -1,6 +1,6 @@
 #include <corvUI/widgets/Slider.h>
 
-#include "WidgetGuards.h"
+#include "corvUI/widgets/WidgetGuards.h"
 
 #include <corvUI/Fonts.h>
 #include <corvUI/Palette.h>

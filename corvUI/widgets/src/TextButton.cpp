@@ -2,7 +2,7 @@
 
 #include <corvUI/Palette.h>
 
-#include "WidgetGuards.h"
+#include "corvUI/widgets/WidgetGuards.h"
 
 namespace corvx::corvUI {
 

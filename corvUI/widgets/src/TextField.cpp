@@ -1,6 +1,6 @@
 #include <corvUI/widgets/TextField.h>
 
-#include "WidgetGuards.h"
+#include "corvUI/widgets/WidgetGuards.h"
 
 #include <algorithm>
 #include <cmath>

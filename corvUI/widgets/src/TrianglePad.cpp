@@ -13,7 +13,7 @@
 #include <corvUI/Drawables.h>
 
 #include "CorvUIArtwork.h"
-#include "WidgetGuards.h"
+#include "corvUI/widgets/WidgetGuards.h"
 
 #include <cmath>
 #include <cstddef>

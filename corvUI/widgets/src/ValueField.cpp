@@ -1,6 +1,6 @@
 #include <corvUI/widgets/ValueField.h>
 
-#include "WidgetGuards.h"
+#include "corvUI/widgets/WidgetGuards.h"
 
 #include <memory>
 

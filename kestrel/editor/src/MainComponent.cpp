@@ -13,6 +13,7 @@
 #include "kestrel/core/Presenters.h"
 #include "kestrel/core/Synchronizers.h"
 #include "kestrel/editor/Adapters.h"
+#include "kestrel/editor/EmbeddedLayouts.h"
 #include "kestrel/editor/MeterPresenter.h"
 
 namespace corvx::kestrel {
@@ -91,7 +92,7 @@ MainComponent::MainComponent(juce::AudioProcessorValueTreeState& parameters,
       visualizationDataProvider(visualizationDataProvider),
       pinger(pingIntervalMs) {
   const auto& canvas = componentManager.getCanvas();
-  backgroundColour = juce::Colour(juce::String(canvas.color).getHexValue32());
+  backgroundColour = canvasColour(canvas);
   setBounds(0, 0, canvas.width, canvas.height);
 
   {

@@ -5,9 +5,9 @@
 
 #include <corvUI/ComponentFactory.h>
 
-#include "KestrelEditorResources.h"
 #include "kestrel/core/Presenters.h"
 #include "kestrel/editor/Adapters.h"
+#include "kestrel/editor/EmbeddedLayouts.h"
 
 namespace corvx::kestrel {
 
@@ -15,12 +15,10 @@ core::IBoolValue& OverlaysVisibilityStateBundle::getWarningOverlayVisibility() {
 
 WarningOverlayComponent::WarningOverlayComponent(core::IBoolValue& visible) {
   corvUI::ComponentFactory factory;
-  const auto manager = factory.createComponentManager(std::string(
-      kestrelEditorResources::WarningOverlayDesign_xml,
-      static_cast<std::string::size_type>(kestrelEditorResources::WarningOverlayDesign_xmlSize)));
+  const auto manager = factory.createComponentManager(warningOverlayLayoutText());
 
   const auto& canvas = manager->getCanvas();
-  colour = juce::Colour(juce::String(canvas.color).getHexValue32());
+  colour = canvasColour(canvas);
   setBounds(0, 0, canvas.width, canvas.height);
 
   for (const auto& description : manager->getComponents()) {

@@ -1,3 +1,4 @@
+#include "kestrel/editor/EmbeddedLayouts.h"
 #include "kestrel/editor/PluginEditor.h"
 
 #include <algorithm>
@@ -8,7 +9,6 @@
 
 #include <corvUI/ComponentFactory.h>
 
-#include "KestrelEditorResources.h"
 #include "kestrel/core/Presenters.h"
 #include "kestrel/core/Synchronizers.h"
 
@@ -18,8 +18,7 @@ namespace {
 
 std::unique_ptr<corvUI::core::IComponentManager> readMainLayout() {
   corvUI::ComponentFactory componentFactory;
-  return componentFactory.createComponentManager(
-      std::string(kestrelEditorResources::Design_xml, static_cast<std::size_t>(kestrelEditorResources::Design_xmlSize)));
+  return componentFactory.createComponentManager(mainLayoutText());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-#include "KestrelEditorResources.h"
+#include "kestrel/editor/EmbeddedLayouts.h"
 
+#include <corvUI/ComponentFactory.h>
 #include <corvUI/Fonts.h>
 #include <corvUI/core/ComponentManager.h>
 #include <corvUI/core/ComponentSerializer.h>
@@ -24,21 +25,12 @@ using core::ComponentDescription;
 using juce::Colour;
 
 // The editor reads its layouts exactly this way.
-std::unique_ptr<core::IComponentManager> readLayout(const char* data, int size) {
-  auto manager = std::make_unique<core::ComponentManager>();
-  ComponentSerializer(*manager).read(std::string(data, static_cast<std::size_t>(size)));
-  return manager;
-}
-
-std::string documentText(const char* data, int size) { return {data, static_cast<std::size_t>(size)}; }
-
 std::unique_ptr<core::IComponentManager> readMainLayout() {
-  return readLayout(kestrelEditorResources::Design_xml, kestrelEditorResources::Design_xmlSize);
+  return ComponentFactory().createComponentManager(corvx::kestrel::mainLayoutText());
 }
 
 std::unique_ptr<core::IComponentManager> readOverlayLayout() {
-  return readLayout(kestrelEditorResources::WarningOverlayDesign_xml,
-                    kestrelEditorResources::WarningOverlayDesign_xmlSize);
+  return ComponentFactory().createComponentManager(corvx::kestrel::warningOverlayLayoutText());
 }
 
 template <typename Set, typename Field, typename Value>
@@ -350,7 +342,7 @@ TEST(MainLayout, OnlyTheCogButtonAndTheUpdateNoticeAreHidden) {
 TEST(MainLayout, IsWrittenBackUnchanged) {
   const auto layout = readMainLayout();
   EXPECT_EQ(ComponentSerializer(*layout).write("Formwright", "2158"),
-            documentText(kestrelEditorResources::Design_xml, kestrelEditorResources::Design_xmlSize));
+            corvx::kestrel::mainLayoutText());
 }
 
 TEST(MainLayout, RegionsSpanTheirPlaces) {

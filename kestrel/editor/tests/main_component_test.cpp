@@ -10,8 +10,8 @@
 #include <corvUI/widgets/Meter.h>
 #include <gtest/gtest.h>
 
-#include "KestrelEditorResources.h"
 #include "kestrel/core/Values.h"
+#include "kestrel/editor/EmbeddedLayouts.h"
 #include "kestrel/editor/Overlays.h"
 #include "kestrel/editor/VisualizerComponent.h"
 #include "kestrel/plugin/PluginProcessor.h"
@@ -19,10 +19,6 @@
 
 namespace corvx::kestrel {
 namespace {
-
-std::string mainLayoutText() {
-  return {kestrelEditorResources::Design_xml, static_cast<std::size_t>(kestrelEditorResources::Design_xmlSize)};
-}
 
 std::string replaced(std::string text, const std::string& from, const std::string& to) {
   const auto at = text.find(from);

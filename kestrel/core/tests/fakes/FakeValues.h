@@ -6,6 +6,8 @@
 
 #include <set>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "kestrel/core/Values.h"
@@ -24,76 +26,42 @@ class ListenerRecord {
   void recordRemove(Listener* listener) { registered.erase(listener); }
 };
 
-class RecordingFloatValue final : public core::IFloatValue, public ListenerRecord<core::IFloatValue::Listener> {
+// One real value behind its interface; `Stored` is what setValue takes.
+template <typename Interface, typename Real, typename Stored>
+class RecordingValue final : public Interface, public ListenerRecord<typename Interface::Listener> {
  public:
-  explicit RecordingFloatValue(float initialValue) : value(initialValue) {}
+  using Listener = typename Interface::Listener;
 
-  std::vector<float> sets;
-
-  void setValue(float newValue) override {
-    sets.push_back(newValue);
-    value.setValue(newValue);
-  }
-  float getValue() const override { return value.getValue(); }
-  void addListener(Listener* listener) override {
-    recordAdd(listener);
-    value.addListener(listener);
-  }
-  void removeListener(Listener* listener) override {
-    recordRemove(listener);
-    value.removeListener(listener);
+  // The initial value reaches the real value directly, so `sets` starts empty.
+  template <typename R = Real, std::enable_if_t<std::is_constructible_v<R, const Stored&>, int> = 0>
+  explicit RecordingValue(const Stored& initialValue) : value(initialValue) {}
+  template <typename R = Real, std::enable_if_t<!std::is_constructible_v<R, const Stored&>, int> = 0>
+  explicit RecordingValue(const Stored& initialValue) {
+    value.setValue(initialValue);
   }
 
- private:
-  FloatValue value;
-};
+  std::vector<Stored> sets;
 
-class RecordingBoolValue final : public core::IBoolValue, public ListenerRecord<core::IBoolValue::Listener> {
- public:
-  explicit RecordingBoolValue(bool initialValue) { value.setValue(initialValue); }
-
-  std::vector<bool> sets;
-
-  bool getValue() const override { return value.getValue(); }
-  void setValue(bool newValue) override {
+  decltype(std::declval<const Real&>().getValue()) getValue() const override { return value.getValue(); }
+  void setValue(std::conditional_t<std::is_arithmetic_v<Stored>, Stored, const Stored&> newValue) override {
     sets.push_back(newValue);
     value.setValue(newValue);
   }
   void addListener(Listener* listener) override {
-    recordAdd(listener);
+    this->recordAdd(listener);
     value.addListener(listener);
   }
   void removeListener(Listener* listener) override {
-    recordRemove(listener);
+    this->recordRemove(listener);
     value.removeListener(listener);
   }
 
  private:
-  BoolValue value;
+  Real value;
 };
 
-class RecordingStringValue final : public core::IStringValue, public ListenerRecord<core::IStringValue::Listener> {
- public:
-  explicit RecordingStringValue(const std::string& initialValue) { value.setValue(initialValue); }
-
-  std::vector<std::string> sets;
-
-  const std::string& getValue() const override { return value.getValue(); }
-  void setValue(const std::string& newValue) override {
-    sets.push_back(newValue);
-    value.setValue(newValue);
-  }
-  void addListener(Listener* listener) override {
-    recordAdd(listener);
-    value.addListener(listener);
-  }
-  void removeListener(Listener* listener) override {
-    recordRemove(listener);
-    value.removeListener(listener);
-  }
-
- private:
-  StringValue value;
-};
+using RecordingFloatValue = RecordingValue<core::IFloatValue, FloatValue, float>;
+using RecordingBoolValue = RecordingValue<core::IBoolValue, BoolValue, bool>;
+using RecordingStringValue = RecordingValue<core::IStringValue, StringValue, std::string>;
 
 }  // namespace corvx::kestrel::fakes
