@@ -7,6 +7,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -129,6 +130,14 @@ ArdourRun runArdour() {
                                  // (heap corruption in about one export in six); the SSE ones do not.
                                  "ARDOUR_FPU_FLAGS=15"};
 
+  // Ardour drops a cache entry that is not newer than the bundle by whole
+  // seconds, which a bundle linked just before the test is not.
+  juce::Time built = bundle.getLastModificationTime();
+  for (const auto& file : bundle.findChildFiles(juce::File::findFilesAndDirectories, true))
+    built = std::max(built, file.getLastModificationTime());
+  const auto age = juce::Time::getCurrentTime() - built;
+  if (age.inMilliseconds() < 1100) juce::Thread::sleep(static_cast<int>(1100 - age.inMilliseconds()));
+
   const juce::File scanLog = run.folder.getChildFile("scan.log");
   const juce::File scanner{juce::String(ORVO_ARDOUR_VST3_SCANNER)};
   std::vector<std::string> scanEnvironment = added;
@@ -234,8 +243,10 @@ TEST_F(OrvoInArdour, BringsBackEveryParameterValueAfterTheReload) {
     const double probe = reportedNumber("probe " + name);
     // The probe must have moved the control, or the reload would prove nothing.
     EXPECT_GT(std::abs(probe - reportedNumber("default " + name)), 0.05) << name;
-    // The value travels as a plain value in the plug-in's state and back.
-    EXPECT_NEAR(reportedNumber("reloaded " + name), probe, 1e-6) << name;
+    // The value travels as a plain value in the plug-in's state and back,
+    // snapped to the parameter's grid of 0.01: 2e-6 away at most for these
+    // probes (Lowpass Freq at 0.3, where its skew makes 0.01 Hz steps widest).
+    EXPECT_NEAR(reportedNumber("reloaded " + name), probe, 1e-5) << name;
   }
 }
 
