@@ -1,9 +1,9 @@
--- Ardour's part of the DAW test (run by ardour_test.cpp through ardour7-lua):
--- a 48 kHz session with Dummy periods of 512 samples and one stereo track that
--- plays the input through ORVO into the master bus. The parameters are set to
--- a probe, the session is saved and loaded again, and after the reload the
--- master bus is exported once for each setting below. Everything that the
--- driver checks goes to report.txt.
+-- Ardour's part of the DAW test, run by orvo_in_ardour_test.cpp through
+-- ardour7-lua: a 48 kHz session with Dummy periods of 512 samples and one
+-- stereo track that plays the input through ORVO into the master bus. The
+-- parameters are set to a probe, the session is saved and loaded again, and
+-- after the reload the master bus is exported once for each setting below.
+-- Everything that the driver checks goes to report.txt.
 --
 -- Arguments: work folder (holding in-L.wav and in-R.wav, the input's two
 -- channels as mono 32-bit float WAVs), input length in samples, path of the
@@ -107,8 +107,8 @@ local function controls(proc)
 end
 
 local function value(proc, control)
-  local v, ok = ARDOUR.LuaAPI.get_processor_param(proc, control.index, true)
-  check(ok, "cannot read " .. control.name)
+  local v, refs = ARDOUR.LuaAPI.get_processor_param(proc, control.index, true)
+  check(refs[3], "cannot read " .. control.name)
   return v
 end
 
@@ -126,6 +126,7 @@ check(Session:get_block_size() == period, "Ardour's period is not " .. period)
 
 local orvo = findOrvo()
 put("plugin", orvo.name)
+put("path", orvo.path)
 put("unique_id", orvo.unique_id)
 
 local track = Session:new_audio_track(2, 2, nil, 1, trackName, ARDOUR.PresentationInfo.max_order,
@@ -148,7 +149,7 @@ Session:commit_reversible_command(nil)
 
 local proc = ARDOUR.LuaAPI.new_plugin(Session, orvo.name, ARDOUR.PluginType.VST3, "")
 check(not proc:isnil(), "Ardour cannot instantiate " .. orvo.name)
-check(proc:to_insert():plugin(0):get_info().unique_id == orvo.unique_id, "Ardour instantiated another " .. orvo.name)
+check(proc:to_insert():plugin(0):get_info().path == orvo.path, "Ardour instantiated another " .. orvo.name)
 check(track:add_processor_by_index(proc, 0, nil, true) == 0, "the plug-in cannot go on the track")
 
 -- 2. A probe away from every default, then save and reload.
@@ -180,6 +181,7 @@ track = audioTrack()
 proc = track:nth_plugin(0)
 check(not proc:isnil(), "the reloaded track has no plug-in")
 local insert = proc:to_insert()
+put("reloaded_path", insert:plugin(0):get_info().path)
 put("reloaded_unique_id", insert:plugin(0):get_info().unique_id)
 put("active", proc:active())
 put("streams", proc:input_streams():n_audio() .. " " .. proc:output_streams():n_audio() .. " " ..
@@ -192,7 +194,7 @@ for r in track:playlist():region_list():iter() do
 end
 put("regions", regions)
 settle()
-for i, control in ipairs(controls(proc)) do put("reloaded " .. control.name, string.format("%.9g", value(proc, control))) end
+for _, control in ipairs(controls(proc)) do put("reloaded " .. control.name, string.format("%.9g", value(proc, control))) end
 
 -- 3. What Ardour knows of the latency: the plug-in's report, the value it
 -- uses, what the track compensates and the session's worst case.
@@ -228,7 +230,6 @@ local function export(name)
   exporter:set_range(0, length)
   check(exporter:check_outputs(), "the master bus has no outputs to export")
   check(exporter:run_export(), "the export of " .. name .. " failed")
-  put("exported", name)
 end
 
 setDefaults()

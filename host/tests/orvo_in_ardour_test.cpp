@@ -215,6 +215,9 @@ ArdourRun* OrvoInArdour::run_ = nullptr;
 
 TEST_F(OrvoInArdour, LoadsTheBuiltBundleAndReloadsItWithTheSession) {
   EXPECT_EQ(reported("plugin"), "ORVO");
+  // The build tree's bundle, also after the reload, and no other ORVO.
+  EXPECT_EQ(reported("path").rfind(ORVO_VST3_BUNDLE, 0), 0u) << reported("path");
+  EXPECT_EQ(reported("reloaded_path"), reported("path"));
   EXPECT_EQ(reported("reloaded_unique_id"), reported("unique_id"));
   EXPECT_EQ(reported("active"), "true");
   // Two inputs, two outputs, one instance.
@@ -284,6 +287,8 @@ TEST_F(OrvoInArdour, NullsAgainstTheInputFullyDryAndBypassed) {
 // The wet path really runs in Ardour: not silence, not the input passed
 // through, nothing but finite samples.
 TEST_F(OrvoInArdour, ProcessesWithTheDefaultsAndAFactoryProgram) {
+  for (const auto& name : controls())
+    EXPECT_NEAR(reportedNumber("defaults " + name), reportedNumber("default " + name), 1e-6) << name;
   EXPECT_EQ(reported("program"), "Haunted Piano");
   // The program landed before the export: Skip 5 of 0..5, Dry / Wet 49.8 %.
   EXPECT_EQ(reportedNumber("program Skip"), 1.0);
