@@ -126,8 +126,8 @@ ArdourRun runArdour() {
   std::vector<std::string> added{"HOME=" + homePath, "XDG_CONFIG_HOME=" + homePath + "/.config",
                                  "XDG_CACHE_HOME=" + homePath + "/.cache", "XDG_DATA_HOME=" + homePath + "/.local/share",
                                  "VST3_PATH=" + bundle.getParentDirectory().getFullPathName().toStdString(),
-                                 // Ardour 7.3's AVX-512 mixing routines write past their buffers
-                                 // (heap corruption in about one export in six); the SSE ones do not.
+                                 // Ardour 7.3's AVX-512 mixing routines write past their buffers,
+                                 // which aborts up to a third of the exports; the SSE ones do not.
                                  "ARDOUR_FPU_FLAGS=15"};
 
   // Ardour drops a cache entry that is not newer than the bundle by whole
@@ -165,8 +165,12 @@ ArdourRun runArdour() {
                   "):\n" + tail(sessionLog);
     return run;
   }
-  for (const char* name : {"defaults", "program", "dry", "bypass"})
-    run.exports[name] = readWavFile(run.folder.getChildFile(std::string(name) + ".wav"));
+  try {
+    for (const char* name : {"defaults", "program", "dry", "bypass"})
+      run.exports[name] = readWavFile(run.folder.getChildFile(std::string(name) + ".wav"));
+  } catch (const AudioFileException& e) {
+    run.failure = std::string("an export is missing or unreadable: ") + e.what();
+  }
   return run;
 }
 
