@@ -97,9 +97,16 @@ struct ArdourRun {
 
 ArdourRun runArdour() {
   ArdourRun run;
-  run.folder = juce::File::getSpecialLocation(juce::File::tempDirectory)
-                   .getNonexistentChildFile("orvo-in-ardour", "", false);
-  run.folder.createDirectory();
+  // A folder of its own, also when several runs start at once.
+  std::string folder = juce::File::getSpecialLocation(juce::File::tempDirectory)
+                           .getChildFile("orvo-in-ardour-XXXXXX")
+                           .getFullPathName()
+                           .toStdString();
+  if (mkdtemp(folder.data()) == nullptr) {
+    run.failure = "cannot create a scratch folder " + folder;
+    return run;
+  }
+  run.folder = juce::File(folder);
   const juce::File home = run.folder.getChildFile("home");
   home.createDirectory();
   if (std::string(ORVO_ARDOUR_LUA).empty() || std::string(ORVO_ARDOUR_VST3_SCANNER).empty()) {
