@@ -12,7 +12,7 @@ packages=(
   libasound2-dev libfreetype-dev libgl-dev libpng-dev libjpeg-dev zlib1g-dev
   libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev libxrender-dev
   xvfb xauth libgl1-mesa-dri imagemagick
-  ardour
+  ardour  # the DAW of the suite's end-to-end test, run headless
   locales
 )
 
