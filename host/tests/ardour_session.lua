@@ -112,8 +112,10 @@ local function value(proc, control)
   return v
 end
 
+-- A few process cycles, so that what was just set or loaded has reached the
+-- plug-in (a program lands only in the next cycle).
 local function settle()
-  ARDOUR.LuaAPI.wait_for_process_callback(4, 2000)
+  check(ARDOUR.LuaAPI.wait_for_process_callback(4, 10000), "Ardour's engine does not process")
 end
 
 -- 1. The session, the track and the plug-in. Lua in Ardour 7 cannot import a
