@@ -271,7 +271,7 @@ struct NullCase {
 };
 
 // A correct report nulls to float rounding (about -150 dB) or exactly; a
-// report one sample off leaves the sine's step, above -50 dB.
+// report one sample off leaves a residual of 0.027 (-31 dB).
 TEST_F(OrvoInArdour, NullsAgainstTheInputFullyDryAndBypassed) {
   for (const auto& [name, control, value] : {NullCase{"dry", "Dry / Wet", 0.0}, NullCase{"bypass", "Bypass", 1.0}}) {
     SCOPED_TRACE(name);
