@@ -14,6 +14,7 @@
 #include "kestrel/engine/IEngine.h"
 #include "kestrel/engine/VisualizationData.h"
 #include "reference/ReferenceChain.h"
+#include "reference/ReferenceSignal.h"
 
 namespace corvx::kestrel::engine {
 namespace {
@@ -146,25 +147,6 @@ const std::vector<Change>& settingsOf(Settings settings) {
   return kDefaults;
 }
 
-// Two partials and a little noise, louder towards the end, with a silent gap
-// in which the detector times out and the filters ring down.
-std::vector<float> signalFor(float sampleRate, std::size_t length) {
-  constexpr double kTwoPi = 6.283185307179586;
-  std::vector<float> signal(length);
-  uint64_t state = 7;
-  for (std::size_t i = 0; i < length; ++i) {
-    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-    const double noise = static_cast<double>(state >> 40) / 8388608.0 - 1.0;
-    const double t = static_cast<double>(i) / sampleRate;
-    const double swell = 0.4 + 0.6 * static_cast<double>(i) / static_cast<double>(length);
-    const bool gap = i >= length / 2 && i < length / 2 + length / 16;
-    signal[i] = gap ? 0.0f
-                    : static_cast<float>(swell * (0.5 * std::sin(kTwoPi * 110.0 * t) +
-                                                  0.25 * std::sin(kTwoPi * 347.0 * t + 0.3) + 0.02 * noise));
-  }
-  return signal;
-}
-
 class FrameRecorder final : public IEngine::Listener {
  public:
   void onVisualizationData(uint64_t, const VisualizationData& frame) override {
@@ -210,7 +192,7 @@ TEST_P(EngineAgainstReference, MatchesToTheBit) {
 
   // Past the latency, and long enough for the peak hold to run out.
   const auto length = static_cast<std::size_t>(c.blockSize + 2 * period + 1.2 * c.sampleRate);
-  std::vector<float> actual = signalFor(c.sampleRate, length);
+  std::vector<float> actual = reference::referenceSignal(c.sampleRate, length);
   std::vector<float> expected = actual;
   std::size_t nextChange = 0;
   uint64_t markers = 0;
