@@ -181,7 +181,8 @@ TEST_P(AdditiveHarmonicIndex, EachIndexBelowFiveSetsItsOwnHarmonic) {
   auto additive = make_additive_with(amplitudes);
   for (float phase : {0.03f, 0.1f, 0.2f, 0.37f, 0.61f, 0.9f}) {
     const float a = (phase + phase) * 3.1415927f;
-    EXPECT_NEAR(synthesise_one(additive.get(), phase), 0.0f + std::sin(a * static_cast<float>(index + 1)) * 0.7f, kBound)
+    EXPECT_NEAR(synthesise_one(additive.get(), phase), 0.0f + std::sin(a * static_cast<float>(index + 1)) * 0.7f,
+                kBound)
         << "phase " << phase;
   }
 }

@@ -71,10 +71,10 @@ void apply(Chain& chain, const std::vector<Change>& changes) {
 // The parameters' defaults in engine units, as the engine manager applies
 // them before the first block.
 const std::vector<Change> kDefaults = {
-    {Knob::Skip, 1},         {Knob::MinLength, 0},       {Knob::Harmonic, 1.0f, 0}, {Knob::Harmonic, 0.0f, 1},
+    {Knob::Skip, 1},           {Knob::MinLength, 0},      {Knob::Harmonic, 1.0f, 0}, {Knob::Harmonic, 0.0f, 1},
     {Knob::Harmonic, 0.0f, 2}, {Knob::Harmonic, 0.0f, 3}, {Knob::Harmonic, 0.0f, 4}, {Knob::DutyCycle, 1.0f},
-    {Knob::Threshold, 1.0f}, {Knob::Boost, 0.1f},        {Knob::Gate, 0.0f},       {Knob::Highpass, 20.0f},
-    {Knob::Lowpass, 20000.0f}, {Knob::DryWet, 50.0f},    {Knob::Output, 0.0f},
+    {Knob::Threshold, 1.0f},   {Knob::Boost, 0.1f},       {Knob::Gate, 0.0f},        {Knob::Highpass, 20.0f},
+    {Knob::Lowpass, 20000.0f}, {Knob::DryWet, 50.0f},     {Knob::Output, 0.0f},
 };
 
 std::vector<Change> withDefaults(const std::vector<Change>& changes) {
@@ -198,7 +198,8 @@ TEST_P(EngineAgainstReference, MatchesToTheBit) {
   uint64_t markers = 0;
   float loudest = 0.0f;
   for (std::size_t offset = 0, call = 0; offset < length; ++call) {
-    const auto count = static_cast<std::size_t>(std::min<uint64_t>(c.hostBlocks[call % c.hostBlocks.size()], length - offset));
+    const auto count =
+        static_cast<std::size_t>(std::min<uint64_t>(c.hostBlocks[call % c.hostBlocks.size()], length - offset));
     for (; nextChange < kDuringTheRun.size() && offset >= kDuringTheRun[nextChange].at * length; ++nextChange) {
       apply(settings, kDuringTheRun[nextChange].changes);
       apply(reference, kDuringTheRun[nextChange].changes);
