@@ -53,7 +53,7 @@ struct TimedParameter {
 const std::vector<TimedParameter> kDuringTheRun = {
     {0.25, "dry_wet", 100.0f},       {0.25, "harmonic3", 45.5f},   {0.40, "output_level", -7.25f},
     {0.40, "highpass", 180.0f},      {0.40, "lowpass", 4200.0f},   {0.55, "skip", 0.0f},
-    {0.55, "min_length", 850.0f},    {0.55, "duty_cycle", 40.0f},  {0.55, "threshold", 35.0f},
+    {0.55, "min_length", 5000.0f},   {0.55, "duty_cycle", 40.0f},  {0.55, "threshold", 35.0f},
     {0.55, "boost", 60.0f},          {0.55, "gate", 4.0f},         {0.70, "program", 11.0f},
     {0.85, "dry_wet", 0.0f},         {0.85, "output_level", 6.0f}, {0.90, "harmonic5", 100.0f},
 };
