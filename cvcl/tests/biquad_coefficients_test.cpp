@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <complex>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -178,6 +179,121 @@ TEST(BiquadCoefficientGenerator, EveryCreationPathAgreesOnTheFilterType) {
               expected)
         << "type " << number;
   }
+}
+
+// The coefficient table evaluated plainly in single precision, row by row and
+// in the order the library defines: K = tan(f·π), V = 10^(|gain| / 20), every
+// three-term sum as (constant ± linear) + squared, every coefficient its
+// numerator times norm = 1 / denominator.
+std::array<float, 5> plainCoefficients(int type, float hertz, float gainDb, float q) {
+  float f = hertz / static_cast<float>(kSampleRate);
+  if (f > 0.458f) f = 0.458f;
+  if (f < 0.0f) f = 0.0f;
+  if (q < 0.0001f) q = 0.0001f;
+  const float k = std::tan(f * 3.1415927f);
+  const float kk = k * k;
+  const float v = std::pow(10.0f, std::fabs(gainDb) / 20.0f);
+  const bool boost = gainDb >= 0.0f;
+  const float twoKkMinusOne = 2.0f * (kk - 1.0f);
+  // Denominator first, then the numerators of b0, b1, b2, a1, a2.
+  std::array<float, 6> row{};
+  switch (type) {
+    case 0: {  // Peak: K/Q as (1/Q)·K, V·K/Q as (V/Q)·K
+      const float kq = (1.0f / q) * k;
+      const float vkq = (v / q) * k;
+      const float flat = (1.0f + kq) + kk;
+      const float raised = (1.0f + vkq) + kk;
+      if (boost)
+        row = {flat, raised, twoKkMinusOne, (1.0f - vkq) + kk, twoKkMinusOne, (1.0f - kq) + kk};
+      else
+        row = {raised, flat, twoKkMinusOne, (1.0f - kq) + kk, twoKkMinusOne, (1.0f - vkq) + kk};
+      break;
+    }
+    case 1:
+    case 2:
+    case 3: {  // Highpass, Lowpass, Bandpass: K/Q by one division
+      const float kq = k / q;
+      const float b0 = type == 1 ? 1.0f : type == 2 ? kk : kq;
+      const float b1 = type == 1 ? -2.0f : 0.0f;
+      const float b2 = type == 1 ? 1.0f : type == 2 ? kk : 0.0f;
+      row = {(1.0f + kq) + kk, b0, b1, b2, twoKkMinusOne, (1.0f - kq) + kk};
+      break;
+    }
+    case 4: {  // HighShelf
+      const float root2k = std::sqrt(2.0f) * k;
+      const float root2vk = std::sqrt(v + v) * k;
+      const float flat = (1.0f + root2k) + kk;
+      const float raised = (v + root2vk) + kk;
+      if (boost)
+        row = {flat, raised, 2.0f * (kk - v), (v - root2vk) + kk, twoKkMinusOne, (1.0f - root2k) + kk};
+      else
+        row = {raised, flat, twoKkMinusOne, (1.0f - root2k) + kk, 2.0f * (kk - v), (v - root2vk) + kk};
+      break;
+    }
+    case 5: {  // LowShelf: V·K² as (V·K)·K
+      const float root2k = std::sqrt(2.0f) * k;
+      const float root2vk = std::sqrt(v + v) * k;
+      const float vkk = (v * k) * k;
+      const float flat = (1.0f + root2k) + kk;
+      const float raised = (1.0f + root2vk) + vkk;
+      if (boost)
+        row = {flat, raised, 2.0f * (vkk - 1.0f), (1.0f - root2vk) + vkk, twoKkMinusOne, (1.0f - root2k) + kk};
+      else
+        row = {raised, flat, twoKkMinusOne, (1.0f - root2k) + kk, 2.0f * (vkk - 1.0f), (1.0f - root2vk) + vkk};
+      break;
+    }
+  }
+  const float norm = 1.0f / row[0];
+  std::array<float, 5> c{row[1] * norm, row[2] * norm, row[3] * norm, row[4] * norm, row[5] * norm};
+  if (type == 2) c[1] = c[0] + c[0];  // Lowpass: b1 = b0 + b0
+  if (type == 3) {                     // Bandpass: b1 = +0, b2 = −b0
+    c[1] = 0.0f;
+    c[2] = -c[0];
+  }
+  return c;
+}
+
+bool sameBits(const std::array<float, 5>& a, const std::array<float, 5>& b) {
+  return std::memcmp(a.data(), b.data(), sizeof a) == 0;
+}
+
+class PlainSinglePrecision : public ::testing::TestWithParam<int> {};
+
+// Across the whole band (and beyond both ends), cuts and boosts and every
+// usable Q, the coefficients are the plain evaluation's to the bit.
+TEST_P(PlainSinglePrecision, CoefficientsAreThoseOfTheDefinedOrderToTheBit) {
+  const int type = GetParam();
+  std::vector<float> frequencies{-100.0f, 0.0f, 1.0f};
+  for (float hertz = 5.0f; hertz < 30000.0f; hertz *= 1.07f) frequencies.push_back(hertz);
+  int compared = 0;
+  for (const float hertz : frequencies) {
+    for (const float gainDb : {-24.0f, -9.5f, -6.0f, -0.25f, 0.0f, 0.25f, 3.0f, 6.0f, 12.5f, 24.0f}) {
+      for (const float q : {0.0f, 0.05f, 0.3f, 0.5f, 0.7071f, 0.8f, 1.0f, 2.5f, 9.0f, 40.0f}) {
+        const auto actual = asArray(coefficientsOf(type, hertz, gainDb, q));
+        const auto expected = plainCoefficients(type, hertz, gainDb, q);
+        ASSERT_TRUE(sameBits(actual, expected))
+            << hertz << " Hz, " << gainDb << " dB, q " << q << ": got " << ::testing::PrintToString(actual)
+            << ", expected " << ::testing::PrintToString(expected);
+        ++compared;
+      }
+    }
+  }
+  EXPECT_GT(compared, 10000);
+}
+
+std::string filterTypeName(const ::testing::TestParamInfo<int>& info) {
+  static const char* const names[] = {"Peak", "Highpass", "Lowpass", "Bandpass", "HighShelf", "LowShelf"};
+  return names[info.param];
+}
+
+INSTANTIATE_TEST_SUITE_P(AllTypes, PlainSinglePrecision, ::testing::Range(0, 6), filterTypeName);
+
+// Worked by hand: at a quarter of the sample rate K = tan(π/4) rounds to 1 in
+// single precision, so a Q of 1 gives the denominator 3 and norm = 1/3.
+TEST(BiquadCoefficientsByHand, QuarterRateHighpass) {
+  const float third = 1.0f / 3.0f;
+  const std::array<float, 5> expected{1.0f * third, -2.0f * third, 1.0f * third, 0.0f, 1.0f * third};
+  EXPECT_EQ(asArray(coefficientsOf(1, static_cast<float>(kSampleRate) / 4.0f, 0.0f, 1.0f)), expected);
 }
 
 void expectNoSuchFilterType(const std::function<void()>& create) {

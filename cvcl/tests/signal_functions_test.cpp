@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -119,6 +122,70 @@ TEST(RampGenerator, WithoutARampTimeJumpsAtOnce) {
   }
 }
 
+// Worked by hand: 1 ms at 3 kHz is three samples and the step 1/3 rounds to
+// 0.33333334. Counting down from the target gives 1 − 2·step = 0.33333331 and
+// 1 − step = 0.66666663 exactly; adding steps up from 0 would give
+// 0.33333334 and 0.6666667.
+TEST(RampGenerator, CountsDownFromTheTargetByHand) {
+  std::unique_ptr<RampGenerator> ramp(createRampGenerator(1, 0.0f, 3000.0));
+  setTarget(*ramp, 1.0f);
+  EXPECT_EQ(run(*ramp, 4), (std::vector<float>{0.33333331f, 0.66666663f, 1.0f, 1.0f}));
+}
+
+// The ramp as defined, step by step in single precision.
+class PlainRamp {
+ public:
+  PlainRamp(uint64_t length, float initial) : length_(length), current_(initial), target_(initial) {}
+  void setTarget(float target) {
+    target_ = target;
+    step_ = 0.0f;
+    remaining_ = 0;
+    if (length_ == 0) {
+      current_ = target;
+    } else if (current_ != target) {
+      step_ = (target - current_) / static_cast<float>(length_);
+      remaining_ = length_;
+    }
+  }
+  float next() {
+    if (remaining_ != 0) {
+      --remaining_;
+      current_ = target_ - static_cast<float>(remaining_) * step_;
+    }
+    return current_;
+  }
+
+ private:
+  uint64_t length_;
+  float current_;
+  float target_;
+  float step_ = 0.0f;
+  uint64_t remaining_ = 0;
+};
+
+// Targets that land mid-ramp and steps that are not exact in float: every
+// sample is the definition's to the bit.
+TEST(RampGenerator, EverySampleIsThatOfTheDefinitionToTheBit) {
+  for (const double sampleRate : {22050.0, 44100.0, 48000.0, 96000.0}) {
+    SCOPED_TRACE(sampleRate);
+    std::unique_ptr<RampGenerator> ramp(createRampGenerator(10, 0.0f, sampleRate));
+    // 10 ms in single-precision seconds, truncated to samples.
+    PlainRamp plain(static_cast<uint64_t>(static_cast<double>(10.0f / 1000.0f) * sampleRate), 0.0f);
+    const float targets[] = {1.0f, -0.7f, 0.1f, 0.1f, 3.981071f, 1.5848932e-5f, -1.0f, 0.29f};
+    const std::size_t lengths[] = {700, 90, 333, 5, 1000, 17, 480, 2000};
+    for (std::size_t t = 0; t < std::size(targets); ++t) {
+      setTarget(*ramp, targets[t]);
+      plain.setTarget(targets[t]);
+      const std::vector<float> out = run(*ramp, lengths[t]);
+      for (std::size_t i = 0; i < out.size(); ++i) {
+        const float expected = plain.next();
+        ASSERT_EQ(std::memcmp(&out[i], &expected, sizeof expected), 0)
+            << "target " << targets[t] << ", sample " << i << ": " << out[i] << " instead of " << expected;
+      }
+    }
+  }
+}
+
 TEST(EqualPowerCrossfade, MixesByPosition) {
   const std::vector<float> position{-1.0f, -7.0f, 1.0f, 3.0f, 0.0f, kNaN};
   std::vector<float> a{0.3f, 0.3f, 0.3f, 0.3f, 1.0f, 0.25f};
@@ -131,6 +198,29 @@ TEST(EqualPowerCrossfade, MixesByPosition) {
   EXPECT_EQ(a[3], a[2]) << "above +1 acts as +1";
   EXPECT_NEAR(a[4], 2.0f * std::cos(0.78539816f), 1e-6f) << "0 weighs both by cos(π/4)";
   EXPECT_EQ(a[5], 0.25f) << "past the count nothing changes";
+}
+
+// Positions across the whole range and beyond, each sample mixed as defined:
+// angle = ((p + 1) · 0.5) · 1.5707964, then sin(angle) · b + cos(angle) · a.
+TEST(EqualPowerCrossfade, EverySampleIsThatOfTheDefinitionToTheBit) {
+  std::vector<float> position;
+  for (int i = -5000; i <= 5000; ++i) position.push_back(static_cast<float>(i) / 4000.0f);
+  for (int i = 1; i < 1000; ++i) position.push_back(1.0f - static_cast<float>(i) * 1e-7f);
+  std::vector<float> a(position.size());
+  std::vector<float> b(position.size());
+  for (std::size_t i = 0; i < position.size(); ++i) {
+    a[i] = std::sin(0.37f * static_cast<float>(i));
+    b[i] = std::cos(0.11f * static_cast<float>(i)) * 0.8f;
+  }
+  std::vector<float> mixed = a;
+  equalPowerCrossfade(mixed.data(), b.data(), position.data(), position.size());
+  for (std::size_t i = 0; i < position.size(); ++i) {
+    const float p = std::min(std::max(position[i], -1.0f), 1.0f);
+    const float angle = ((p + 1.0f) * 0.5f) * 1.5707964f;
+    const float expected = std::sin(angle) * b[i] + std::cos(angle) * a[i];
+    ASSERT_EQ(std::memcmp(&mixed[i], &expected, sizeof expected), 0)
+        << "position " << position[i] << ": " << mixed[i] << " instead of " << expected;
+  }
 }
 
 TEST(EqualPowerCrossfade, KeepsTheSumOfSquaredWeights) {

@@ -30,12 +30,16 @@ float reference_tone(float phase, const Amplitudes& amplitudes) {
   return sum;
 }
 
-// The kernel may differ from the plain definition by 2e-6 for amplitudes up
-// to 1; the difference grows with the largest amplitude.
+// The kernel may differ from the plain definition by 1e-6 for amplitudes up
+// to 1 (9.5e-7 at worst, with all five harmonics at full strength); the
+// difference grows with the largest amplitude. Without its corrections for the
+// rounding of a·3 and a·5 it would not stay within this.
+constexpr float kBound = 1e-6f;
+
 float tolerance(const Amplitudes& amplitudes) {
   float largest = 1.0f;
   for (float amplitude : amplitudes) largest = std::max(largest, std::fabs(amplitude));
-  return 2e-6f * largest;
+  return kBound * largest;
 }
 
 constexpr Amplitudes kFundamental = {1.0f, 0.0f, 0.0f, 0.0f, 0.0f};
@@ -58,15 +62,15 @@ bool same_bits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 TEST(AdditiveTone, FundamentalAloneByDefault) {
   auto additive = make_additive();
   EXPECT_EQ(synthesise_one(additive.get(), 0.0f), 0.0f);
-  EXPECT_NEAR(synthesise_one(additive.get(), 0.25f), 1.0f, 2e-6f);
-  EXPECT_NEAR(synthesise_one(additive.get(), 0.75f), -1.0f, 2e-6f);
+  EXPECT_NEAR(synthesise_one(additive.get(), 0.25f), 1.0f, kBound);
+  EXPECT_NEAR(synthesise_one(additive.get(), 0.75f), -1.0f, kBound);
 }
 
 TEST(AdditiveTone, SecondHarmonicRunsTwiceAsFast) {
   auto additive = make_additive_with({0, 1, 0, 0, 0});
-  EXPECT_NEAR(synthesise_one(additive.get(), 0.125f), 1.0f, 2e-6f);
-  EXPECT_NEAR(synthesise_one(additive.get(), 0.25f), 0.0f, 2e-6f);
-  EXPECT_NEAR(synthesise_one(additive.get(), 0.375f), -1.0f, 2e-6f);
+  EXPECT_NEAR(synthesise_one(additive.get(), 0.125f), 1.0f, kBound);
+  EXPECT_NEAR(synthesise_one(additive.get(), 0.25f), 0.0f, kBound);
+  EXPECT_NEAR(synthesise_one(additive.get(), 0.375f), -1.0f, kBound);
 }
 
 // --- Phase range -----------------------------------------------------------
@@ -177,7 +181,8 @@ TEST_P(AdditiveHarmonicIndex, EachIndexBelowFiveSetsItsOwnHarmonic) {
   auto additive = make_additive_with(amplitudes);
   for (float phase : {0.03f, 0.1f, 0.2f, 0.37f, 0.61f, 0.9f}) {
     const float a = (phase + phase) * 3.1415927f;
-    EXPECT_NEAR(synthesise_one(additive.get(), phase), 0.0f + std::sin(a * static_cast<float>(index + 1)) * 0.7f, 2e-6f)
+    EXPECT_NEAR(synthesise_one(additive.get(), phase), 0.0f + std::sin(a * static_cast<float>(index + 1)) * 0.7f,
+                kBound)
         << "phase " << phase;
   }
 }
@@ -201,7 +206,7 @@ TEST(AdditiveHarmonicIndexInRange, LastValueWins) {
   additive_set_harmonic(additive.get(), 0, 0.0f);
   const Amplitudes expected = {0, 0, 0.25f, 0, 0};
   for (float phase : {0.05f, 0.1f, 0.3f})
-    EXPECT_NEAR(synthesise_one(additive.get(), phase), reference_tone(phase, expected), 2e-6f) << phase;
+    EXPECT_NEAR(synthesise_one(additive.get(), phase), reference_tone(phase, expected), kBound) << phase;
 }
 
 }  // namespace

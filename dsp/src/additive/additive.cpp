@@ -13,9 +13,10 @@ struct Additive {
 // float. Five library sines per sample are most of the effect's cost, so the
 // kernel computes the sine and cosine of a and of a·4 with a short polynomial
 // and derives the other harmonics by the angle-addition formulas, correcting
-// for the rounding of a·3 and a·5. Every sample stays within 2e-6 of that
-// definition for amplitudes up to 1 (about 1e-6 at worst over every float
-// phase); the difference scales with the amplitudes. The loop has no
+// for the rounding of a·3 and a·5. Every sample stays within 1e-6 of that
+// definition for amplitudes up to 1 (9.5e-7 at worst over every float phase,
+// with all five harmonics at full strength; without the corrections the
+// difference reaches 1.4e-6); it scales with the amplitudes. The loop has no
 // branches, so the compiler can vectorise it, and the scalar remainder
 // computes exactly what the vector lanes do.
 

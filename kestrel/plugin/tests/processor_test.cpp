@@ -381,28 +381,80 @@ TEST(LevelAndWaveformTest, StereoOutputAnswersEachChannelForItself) {
   EXPECT_LT(processor.getLevel(1).rms, -100.0f);
 }
 
+// What a reader may see while engines come and go: the unsupported answer, or
+// a level in decibels from the floor of -150 up to well above full scale.
+bool isPlausibleLevel(const engine::Level& level) {
+  if (level.rms == -60.0f && level.peak == -60.0f) return true;
+  for (const float value : {level.rms, level.peak})
+    if (!(value >= -150.0f && value <= 24.0f)) return false;
+  return true;
+}
+
+bool isPlausibleFrame(const engine::VisualizationData& frame) {
+  for (const engine::Buffer* buffer : {&frame.input, &frame.synthesized, &frame.output, &frame.zeroCrossings}) {
+    if (buffer->size() != 512) return false;
+    for (uint64_t i = 0; i < buffer->size(); ++i)
+      if (!std::isfinite(buffer->data()[i])) return false;
+  }
+  for (uint64_t i = 0; i < frame.zeroCrossings.size(); ++i)
+    if (frame.zeroCrossings.data()[i] != 0.0f && frame.zeroCrossings.data()[i] != 1.0f) return false;
+  return true;
+}
+
 TEST(ProcessorConcurrencyTest, LevelAndWaveformReadsSurviveEngineReplacement) {
   PluginProcessor processor;
   std::atomic<bool> done{false};
   std::atomic<int> reads{0};
+  std::atomic<int> implausibleLevels{0};
+  std::atomic<int> implausibleFrames{0};
   std::thread reader([&] {
     while (!done.load()) {
-      (void)processor.getLevel(0);
-      (void)processor.getLevel(1);
-      (void)processor.getVisualizationData(1);
+      for (const uint64_t channel : {0u, 1u})
+        if (!isPlausibleLevel(processor.getLevel(channel))) implausibleLevels.fetch_add(1);
+      if (!isPlausibleFrame(processor.getVisualizationData(1))) implausibleFrames.fetch_add(1);
       reads.fetch_add(1);
     }
   });
 
-  const std::vector<float> signal = testSignal(2048, 48000.0);
+  // Long enough at 44.1 kHz for the engines to measure the signal.
+  const std::vector<float> signal = testSignal(8192, 48000.0);
   const std::pair<double, int> configurations[] = {{44100.0, 512}, {96000.0, 256}, {48000.0, 4096}};
+  int measured = 0;
   for (int round = 0; round < 30 || reads.load() < 30; ++round) {
     const auto& [sampleRate, blockSize] = configurations[round % 3];
     processor.prepareToPlay(sampleRate, blockSize);
     render(processor, {signal, signal}, 256);
+    if (round % 3 == 0 && processor.getLevel(0).peak > -40.0f) ++measured;
   }
   done.store(true);
   reader.join();
+  EXPECT_EQ(implausibleLevels.load(), 0);
+  EXPECT_EQ(implausibleFrames.load(), 0);
+  EXPECT_GE(measured, 10) << "the engines measured the signal";
+}
+
+// A host's audio thread may run with subnormal numbers enabled (a new thread
+// does). The filters ringing down in silence after loud input would then pass
+// through subnormal values, which cost dozens of times a normal operation on
+// many processors; the processor flushes them to zero while it works and
+// leaves the thread's own setting as it found it.
+TEST(ProcessorDenormalTest, FilterTailsInSilenceNeverGoSubnormal) {
+  juce::FloatVectorOperations::disableDenormalisedNumberSupport(false);
+  ASSERT_FALSE(juce::FloatVectorOperations::areDenormalsDisabled());
+  constexpr double sampleRate = 22050.0;
+  PluginProcessor processor;
+  processor.prepareToPlay(sampleRate, 512);
+  std::vector<float> signal = testSignal(11025, sampleRate);
+  signal.resize(3 * 22050, 0.0f);
+
+  const Channels output = render(processor, {signal, signal}, 512);
+  EXPECT_FALSE(juce::FloatVectorOperations::areDenormalsDisabled());
+  for (const auto& channel : output) {
+    ASSERT_GT(peakOf({channel.begin() + 25000, channel.end()}), 0.0f) << "the tail rings on in the silence";
+    const auto subnormals = std::count_if(channel.begin(), channel.end(),
+                                          [](float x) { return std::fpclassify(x) == FP_SUBNORMAL; });
+    EXPECT_EQ(subnormals, 0);
+  }
 }
 
 TEST(ProcessorStateTest, RoundTripRestoresEveryParameterInAFreshInstance) {
