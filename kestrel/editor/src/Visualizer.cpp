@@ -34,6 +34,11 @@ Visualizer::Visualizer(uint64_t channel_, engine::IVisualizationDataProvider& vi
   pixelFormat.multisamplingLevel = 4;
   openGLContext.setPixelFormat(pixelFormat);
   openGLContext.setMultisamplingEnabled(true);
+  // The view draws no JUCE components. With component painting, the render
+  // thread waits for the message thread's lock on a new context's first frame;
+  // a context stopped meanwhile aborts that wait and is destroyed while still
+  // current on the render thread, whose next makeActive then crashes in Mesa.
+  openGLContext.setComponentPaintingEnabled(false);
   if (repaintsOnTimer(juce::SystemStats::getOperatingSystemType())) {
     openGLContext.setContinuousRepainting(false);
     startTimerHz(30);
