@@ -80,6 +80,19 @@ Trace outputTrace(const juce::Image& screen, const juce::Rectangle<int>& area) {
   return trace;
 }
 
+// Rows of `area` on the screen that are marker colour from end to end.
+int wholeMarkerRows(const juce::Image& screen, const juce::Rectangle<int>& area) {
+  const auto clipped = area.getIntersection(screen.getBounds());
+  const juce::Image::BitmapData pixels(screen, juce::Image::BitmapData::readOnly);
+  int rows = 0;
+  for (int y = clipped.getY(); y < clipped.getBottom(); ++y) {
+    int x = clipped.getX();
+    while (x < clipped.getRight() && pixels.getPixelColour(x, y).withAlpha(1.0f) == visualizerMarkerColour) ++x;
+    rows += x == clipped.getRight() ? 1 : 0;
+  }
+  return rows;
+}
+
 template <typename Widget>
 void collect(juce::Component& parent, std::vector<Widget*>& found) {
   for (auto* child : parent.getChildren()) {
@@ -279,8 +292,16 @@ TEST_F(EditorOnScreenTest, HoveringTheThresholdAndGateKnobsShowsTheirLines) {
   };
   using Shown = std::vector<std::pair<bool, bool>>;
 
+  // Mid-height, the lines cross the vertical grid lines and the traces.
+  processor->getParameterState().getParameter("threshold")->setValueNotifyingHost(0.4f);
   hover(child<juce::Component>("thresholdKnob"));
   EXPECT_TRUE(pumpUntil([&] { return lines() == Shown{{true, false}, {true, false}}; }));
+  EXPECT_TRUE(pumpUntil([&] {
+    const auto screen = screenshot();
+    const auto shown = views();
+    return std::all_of(shown.begin(), shown.end(),
+                       [&](Visualizer* view) { return wholeMarkerRows(screen, view->getScreenBounds()) >= 2; });
+  })) << "a threshold line or its mirror is not whole";
   hover(child<juce::Component>("gateKnob"));
   EXPECT_TRUE(pumpUntil([&] { return lines() == Shown{{false, true}, {false, true}}; }));
   hover(child<juce::Component>("orvoLogo"));
