@@ -45,14 +45,13 @@ void VisualizerComponent::resized() {
   visualizer1.setBounds(2, half + 1, width - 4, half - 3);
 }
 
-// A view's context starts as the view comes on screen and stops as it leaves;
+// A view's context starts as the view comes on screen and stops as it leaves:
 // a start makes a native window and context and hands them to the render
 // thread, a stop waits for that thread. A click under the overlay shows and
 // hides the box within one message-thread event, and a burst of clicks toggles
-// it many times, and JUCE 7 with Mesa crashes when a context is stopped before
-// its first frame. So the views leave with the box at once but come back only
-// once the box has stayed shown for showDelayMs: within one event a context may
-// stop, never start, and a burst of toggles starts none.
+// it many times over. So the views leave with the box at once but come back
+// only once the box has stayed shown for showDelayMs: within one event a
+// context may stop, never start, and a burst of toggles starts none.
 void VisualizerComponent::setVisible(bool visible) {
   if (!visible) showViews(false);
   juce::Component::setVisible(visible);
