@@ -16,6 +16,14 @@ juce::String resourceText(const char* data, int size) { return juce::String::fro
 
 const juce::Colour backgroundColour{0x000F1117u};
 
+// Every shape lies at z = 0 and is drawn in its order: with less-or-equal, a
+// later shape covers an earlier one where they cross (the default, less, keeps
+// the first).
+void enableDepthTest() {
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+}
+
 }  // namespace
 
 bool repaintsOnTimer(juce::SystemStats::OperatingSystemType system) { return system == juce::SystemStats::Windows11; }
@@ -34,6 +42,11 @@ Visualizer::Visualizer(uint64_t channel_, engine::IVisualizationDataProvider& vi
   pixelFormat.multisamplingLevel = 4;
   openGLContext.setPixelFormat(pixelFormat);
   openGLContext.setMultisamplingEnabled(true);
+  // The view draws no JUCE components. With component painting, the render
+  // thread waits for the message thread's lock on a new context's first frame;
+  // a context stopped meanwhile aborts that wait and is destroyed while still
+  // current on the render thread, whose next makeActive then crashes in Mesa.
+  openGLContext.setComponentPaintingEnabled(false);
   if (repaintsOnTimer(juce::SystemStats::getOperatingSystemType())) {
     openGLContext.setContinuousRepainting(false);
     startTimerHz(30);
@@ -57,7 +70,7 @@ void Visualizer::initialise() {
   try {
     failed = false;
     shapes.clear();
-    glEnable(GL_DEPTH_TEST);
+    enableDepthTest();
     shader = std::make_unique<juce::OpenGLShaderProgram>(openGLContext);
     namespace resources = kestrelEditorResources;
     const bool vertexAdded = shader->addVertexShader(resourceText(resources::vertex_glsl, resources::vertex_glslSize));
@@ -86,7 +99,7 @@ void Visualizer::initialise() {
 void Visualizer::render() {
   try {
     // JUCE switches the depth test off after the first frame.
-    glEnable(GL_DEPTH_TEST);
+    enableDepthTest();
     if (!failed) {
       const engine::VisualizationData copy = visualizationDataProvider.getVisualizationData(channel);
       // All four sizes are checked first, so a refused frame leaves data whole.

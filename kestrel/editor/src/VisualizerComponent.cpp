@@ -14,12 +14,7 @@ VisualizerComponent::VisualizerComponent(engine::IVisualizationDataProvider& vis
       linePresenter0(visualizer0, parameters),
       linePresenter1(visualizer1, parameters) {
   Factory factory;
-  showAction = factory.createDelayedAction(
-      [this] {
-        visualizer0.setVisible(true);
-        visualizer1.setVisible(true);
-      },
-      std::chrono::milliseconds(showDelayMs));
+  showAction = factory.createDelayedAction([this] { showViews(isVisible()); }, std::chrono::milliseconds(showDelayMs));
   addChildComponent(visualizer0);
   addChildComponent(visualizer1);
   showAction->start();
@@ -50,7 +45,23 @@ void VisualizerComponent::resized() {
   visualizer1.setBounds(2, half + 1, width - 4, half - 3);
 }
 
-void VisualizerComponent::setVisible(bool visible) { juce::Component::setVisible(visible); }
+// A view's context starts as the view comes on screen and stops as it leaves:
+// a start makes a native window and context and hands them to the render
+// thread, a stop waits for that thread. A click under the overlay shows and
+// hides the box within one message-thread event, and a burst of clicks toggles
+// it many times over. So the views leave with the box at once but come back
+// only once the box has stayed shown for showDelayMs: within one event a
+// context may stop, never start, and a burst of toggles starts none.
+void VisualizerComponent::setVisible(bool visible) {
+  if (!visible) showViews(false);
+  juce::Component::setVisible(visible);
+  if (visible) showAction->start();
+}
+
+void VisualizerComponent::showViews(bool shown) {
+  visualizer0.setVisible(shown);
+  visualizer1.setVisible(shown);
+}
 
 void VisualizerComponent::setScale(float scale) {
   visualizer0.setScale(scale);

@@ -33,7 +33,7 @@ namespace {
 
 testing::TemporaryHome* const temporaryHome = testing::installTemporaryHome("orvo-editor-display-test");
 
-constexpr int blockSize = 512;
+constexpr int defaultBlockSize = 512;
 
 using testing::pumpUntil;
 
@@ -80,6 +80,19 @@ Trace outputTrace(const juce::Image& screen, const juce::Rectangle<int>& area) {
   return trace;
 }
 
+// Rows of `area` on the screen that are marker colour from end to end.
+int wholeMarkerRows(const juce::Image& screen, const juce::Rectangle<int>& area) {
+  const auto clipped = area.getIntersection(screen.getBounds());
+  const juce::Image::BitmapData pixels(screen, juce::Image::BitmapData::readOnly);
+  int rows = 0;
+  for (int y = clipped.getY(); y < clipped.getBottom(); ++y) {
+    int x = clipped.getX();
+    while (x < clipped.getRight() && pixels.getPixelColour(x, y).withAlpha(1.0f) == visualizerMarkerColour) ++x;
+    rows += x == clipped.getRight() ? 1 : 0;
+  }
+  return rows;
+}
+
 template <typename Widget>
 void collect(juce::Component& parent, std::vector<Widget*>& found) {
   for (auto* child : parent.getChildren()) {
@@ -119,7 +132,7 @@ class EditorOnScreenTest : public ::testing::Test {
 
   // Prepares the processor and plays it half a second of a 220 Hz sine on
   // every input, so that the views have a signal to draw.
-  void prepareAndPlay(double sampleRate) {
+  void prepareAndPlay(double sampleRate, int blockSize = defaultBlockSize) {
     processor->setRateAndBufferSizeDetails(sampleRate, blockSize);
     processor->prepareToPlay(sampleRate, blockSize);
     juce::AudioBuffer<float> buffer(
@@ -167,15 +180,19 @@ class EditorOnScreenTest : public ::testing::Test {
     return *widget;
   }
 
+  bool viewsShow() {
+    const auto shown = views();
+    return shown.size() == 2 && shown[0]->isShowing() && shown[1]->isShowing();
+  }
+
   // Whether every view shows the output trace of the sine on the screen, a
   // wave over a quarter of its height at least; pumps until it does, for at
   // most ten seconds.
   bool viewsDrawTheSignal() {
     return pumpUntil([&] {
-      const auto shown = views();
-      if (shown.size() != 2 || !shown[0]->isShowing() || !shown[1]->isShowing()) return false;
+      if (!viewsShow()) return false;
       const auto screen = screenshot();
-      for (auto* view : shown) {
+      for (auto* view : views()) {
         const auto bounds = view->getScreenBounds();
         if (outputTrace(screen, bounds).rows < bounds.getHeight() / 4) return false;
       }
@@ -275,8 +292,16 @@ TEST_F(EditorOnScreenTest, HoveringTheThresholdAndGateKnobsShowsTheirLines) {
   };
   using Shown = std::vector<std::pair<bool, bool>>;
 
+  // Mid-height, the lines cross the vertical grid lines and the traces.
+  processor->getParameterState().getParameter("threshold")->setValueNotifyingHost(0.4f);
   hover(child<juce::Component>("thresholdKnob"));
   EXPECT_TRUE(pumpUntil([&] { return lines() == Shown{{true, false}, {true, false}}; }));
+  EXPECT_TRUE(pumpUntil([&] {
+    const auto screen = screenshot();
+    const auto shown = views();
+    return std::all_of(shown.begin(), shown.end(),
+                       [&](Visualizer* view) { return wholeMarkerRows(screen, view->getScreenBounds()) >= 2; });
+  })) << "a threshold line or its mirror is not whole";
   hover(child<juce::Component>("gateKnob"));
   EXPECT_TRUE(pumpUntil([&] { return lines() == Shown{{false, true}, {false, true}}; }));
   hover(child<juce::Component>("orvoLogo"));
@@ -325,18 +350,77 @@ INSTANTIATE_TEST_SUITE_P(Configurations, UnsupportedConfigurationTest,
                                          UnsupportedCase{"rate200kHz", 200000.0}),
                          [](const ::testing::TestParamInfo<UnsupportedCase>& info) { return info.param.name; });
 
+// Clicks the toggle 100 times: single clicks and bursts of clicks within one
+// message-thread event (a held key, an accessibility tool), with pauses of
+// several lengths between them; some pauses last until the views have shown,
+// so that the next click hides them right after their contexts started.
+void clickHundredTimes(const std::function<void()>& clickOnce, const std::function<void()>& untilTheViewsShow) {
+  constexpr int untilShown = -1;
+  const int burstSizes[] = {1, 1, 5, 1, 2, 1, 7, 1, 3, 1};
+  const int pausesMs[] = {untilShown, 60, 0, untilShown, 10, 120, 0, untilShown, 30, 80};
+  for (int done = 0, round = 0; done < 100; ++round) {
+    const int burst = std::min(burstSizes[round % 10], 100 - done);
+    for (int i = 0; i < burst; ++i) clickOnce();
+    done += burst;
+    const int pause = pausesMs[round % 10];
+    if (pause == untilShown)
+      untilTheViewsShow();
+    else if (pause > 0)
+      pumpFor(pause);
+  }
+}
+
+TEST_F(EditorOnScreenTest, HundredTogglesUnderTheOverlayKeepTheViewsHiddenAndTheSize) {
+  prepareAndPlay(96000.0, 4096);
+  open();
+  pumpFor(4 * VisualizerComponent::showDelayMs);
+  ASSERT_TRUE(overlay().isShowing());
+  auto& toggle = child<juce::Button>("visualizerToggle");
+  // The pointer lands on the overlay; the keyboard and accessibility tools
+  // still click the toggle behind it.
+  clickHundredTimes([&] { toggle.triggerClick(); }, [] { pumpFor(2 * VisualizerComponent::showDelayMs); });
+  pumpFor(4 * VisualizerComponent::showDelayMs);
+
+  EXPECT_TRUE(processor->getPersistentPropertySet().getVisualizerVisibilityDecision().getValue());
+  EXPECT_TRUE(overlay().isShowing());
+  for (auto* view : views()) EXPECT_FALSE(view->isShowing());
+  EXPECT_EQ(editor->getScreenBounds(), juce::Rectangle<int>(0, 0, 1024, 500));
+  EXPECT_EQ(editor->getPeer()->getBounds().getHeight(), 500) << "the window changed its size";
+
+  prepareAndPlay(48000.0);
+  EXPECT_TRUE(pumpUntil([&] { return !overlay().isVisible(); }));
+  EXPECT_TRUE(viewsDrawTheSignal());
+}
+
+TEST_F(EditorOnScreenTest, HundredRapidTogglesLeaveTheEditorWholeAndDrawing) {
+  prepareAndPlay(48000.0);
+  open();
+  auto& toggle = child<juce::Button>("visualizerToggle");
+  // The first clicks come before the views have first shown.
+  auto& decision = processor->getPersistentPropertySet().getVisualizerVisibilityDecision();
+  clickHundredTimes([&] { click(toggle); },
+                    [&] { ASSERT_TRUE(pumpUntil([&] { return !decision.getValue() || viewsShow(); })); });
+
+  EXPECT_TRUE(decision.getValue());
+  EXPECT_TRUE(pumpUntil([&] { return editor->getHeight() == 500; })) << editor->getHeight();
+  EXPECT_EQ(editor->getWidth(), 1024);
+  EXPECT_EQ(editor->getPeer()->getBounds().getHeight(), 500) << "the window kept another size";
+  EXPECT_TRUE(viewsDrawTheSignal()) << "the views did not come back";
+
+  click(toggle);
+  EXPECT_TRUE(pumpUntil([&] { return editor->getHeight() == 205; })) << editor->getHeight();
+  for (auto* view : views()) EXPECT_FALSE(view->isShowing());
+}
+
 // Under AddressSanitizer this is the use-after-free check of the editor's
-// teardown while its views' contexts and timers are live.
+// teardown while its views' contexts and timers are live. The first rounds
+// close the editor right after its views' contexts started.
 TEST_F(EditorOnScreenTest, OpensAndClosesRepeatedly) {
   prepareAndPlay(48000.0);
-  for (int round = 0; round < 4; ++round) {
+  for (int round = 0; round < 6; ++round) {
     open();
-    EXPECT_TRUE(pumpUntil([&] {
-      const auto shown = views();
-      return shown.size() == 2 && shown[0]->isShowing() && shown[1]->isShowing();
-    })) << "round "
-        << round;
-    pumpFor(100 * round);
+    EXPECT_TRUE(pumpUntil([&] { return viewsShow(); })) << "round " << round;
+    pumpFor(100 * std::max(0, round - 2));
     close();
     EXPECT_EQ(processor->getActiveEditor(), nullptr);
   }

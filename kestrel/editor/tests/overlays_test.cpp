@@ -120,6 +120,7 @@ TEST_F(VisualizerComponentTest, HoldsTheViewsOfChannels0And1HiddenAtFirst) {
 
 TEST_F(VisualizerComponentTest, ShowsBothViewsOnceTheDelayHasPassed) {
   VisualizerComponent component(provider, processor.parameters);
+  component.setVisible(true);
   auto* top = component.getChildComponent(0);
   auto* bottom = component.getChildComponent(1);
 
@@ -128,6 +129,37 @@ TEST_F(VisualizerComponentTest, ShowsBothViewsOnceTheDelayHasPassed) {
   EXPECT_TRUE(top->isVisible());
   EXPECT_TRUE(bottom->isVisible());
   EXPECT_FALSE(top->isShowing());
+}
+
+void pumpFor(int milliseconds) { juce::MessageManager::getInstance()->runDispatchLoopUntil(milliseconds); }
+
+// A view whose context started would stop again at once if it came back in
+// the same event as the area: the views leave with the area at once, follow
+// it back only after the delay, and then only when it is still shown.
+TEST_F(VisualizerComponentTest, ViewsLeaveWithTheAreaAtOnceAndFollowItBackAfterTheDelay) {
+  VisualizerComponent component(provider, processor.parameters);
+  core::IShowable& showable = component;
+  const auto viewsVisible = [&] {
+    const bool top = component.getChildComponent(0)->isVisible();
+    EXPECT_EQ(component.getChildComponent(1)->isVisible(), top);
+    return top;
+  };
+  pumpFor(4 * VisualizerComponent::showDelayMs);
+  EXPECT_FALSE(viewsVisible()) << "shown while the area was hidden";
+
+  showable.setVisible(true);
+  EXPECT_TRUE(component.isVisible());
+  EXPECT_FALSE(viewsVisible());
+  EXPECT_TRUE(testing::pumpUntil(viewsVisible));
+
+  showable.setVisible(false);
+  EXPECT_FALSE(component.isVisible());
+  EXPECT_FALSE(viewsVisible()) << "the views outlived the area";
+
+  for (const bool visible : {true, false, true, false}) showable.setVisible(visible);
+  EXPECT_FALSE(viewsVisible());
+  pumpFor(4 * VisualizerComponent::showDelayMs);
+  EXPECT_FALSE(viewsVisible()) << "an earlier request was applied";
 }
 
 TEST_F(VisualizerComponentTest, StacksTheViewsInsideA2PixelFrame) {
@@ -145,17 +177,6 @@ TEST_F(VisualizerComponentTest, StacksTheViewsInsideA2PixelFrame) {
     EXPECT_EQ(component.getChildComponent(0)->getBounds(), c.top) << c.width << " x " << c.height;
     EXPECT_EQ(component.getChildComponent(1)->getBounds(), c.bottom) << c.width << " x " << c.height;
   }
-}
-
-TEST_F(VisualizerComponentTest, ShowingTheAreaLeavesTheViewsAlone) {
-  VisualizerComponent component(provider, processor.parameters);
-  core::IShowable& showable = component;
-
-  showable.setVisible(true);
-  EXPECT_TRUE(component.isVisible());
-  EXPECT_FALSE(component.getChildComponent(0)->isVisible());
-  showable.setVisible(false);
-  EXPECT_FALSE(component.isVisible());
 }
 
 TEST_F(VisualizerComponentTest, DrawsAFrameAndAMiddleLineInTranslucentGrey) {

@@ -305,5 +305,16 @@ TEST(ScreenSizeChangeNotifierTest, StartsFromTheAreaFoundAtConstruction) {
   EXPECT_EQ(notifier.getScreenSize(), (core::Size{800, 600}));
 }
 
+// Owners keep it among their presenters and destroy it through that base.
+TEST(ScreenSizeChangeNotifierTest, IsKeptAndDestroyedAsAPresenter) {
+  juce::Component watched;
+  std::unique_ptr<core::IPresenter> presenter = std::make_unique<ScreenSizeChangeNotifier>(
+      watched, [](const juce::Component&) { return Area(juce::Rectangle<int>(0, 0, 800, 600)); });
+  auto* notifier = dynamic_cast<core::IScreenSizeChangeNotifier*>(presenter.get());
+  ASSERT_NE(notifier, nullptr);
+  EXPECT_EQ(notifier->getScreenSize(), (core::Size{800, 600}));
+  presenter.reset();
+}
+
 }  // namespace
 }  // namespace corvx::kestrel

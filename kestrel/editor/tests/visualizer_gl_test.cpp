@@ -20,6 +20,7 @@
 #include "support/MessageLoop.h"
 #include "kestrel/editor/LineRenderer.h"
 #include "kestrel/editor/Visualizer.h"
+#include "kestrel/editor/VisualizerColours.h"
 #include "kestrel/engine/VisualizationData.h"
 
 namespace corvx::kestrel {
@@ -34,15 +35,22 @@ const uint64_t tickIndices[] = {100, 300};
 
 using testing::pumpUntil;
 
-// A sine in the output, silence in input and synthesized, a few ticks.
+constexpr float inputLevel = 0.7f;
+
+float outputSample(uint64_t i) { return 0.8f * std::sin(2.0f * 3.1415927f * 3.0f * static_cast<float>(i) / 512.0f); }
+
+// A sine in the output that crosses a constant input near its peaks, silence
+// in synthesized, a few ticks.
 class SineProvider : public engine::IVisualizationDataProvider {
  public:
   std::atomic<uint64_t> frameSize{framePoints};
 
   engine::VisualizationData getVisualizationData(uint64_t) override {
     engine::VisualizationData data(frameSize.load());
-    for (uint64_t i = 0; i < data.output.size(); ++i)
-      data.output.at(i) = 0.8f * std::sin(2.0f * 3.1415927f * 3.0f * static_cast<float>(i) / 512.0f);
+    for (uint64_t i = 0; i < data.output.size(); ++i) {
+      data.input.at(i) = inputLevel;
+      data.output.at(i) = outputSample(i);
+    }
     for (const uint64_t i : tickIndices)
       if (i < data.zeroCrossings.size()) data.zeroCrossings.at(i) = 1.0f;
     return data;
@@ -131,7 +139,7 @@ int count(const Frame& frame, const std::function<bool(const Rgba&)>& matches) {
 }
 
 int countOutput(const Frame& frame) {
-  return count(frame, [](const Rgba& p) { return isColour(p, juce::Colour(0xFF00FFBFu)); });
+  return count(frame, [](const Rgba& p) { return isColour(p, outputWaveformColour); });
 }
 
 int markerishInRow(const Frame& frame, int y) {
@@ -199,6 +207,18 @@ int markerishNearRow(const Frame& frame, int y) {
   return most;
 }
 
+// Pixels of exactly the marker colour in the fullest row of y - 1 ... y + 1: a
+// whole line has all of the view's width.
+int markerPixelsNearRow(const Frame& frame, int y) {
+  int most = 0;
+  for (int row = y - 1; row <= y + 1; ++row) {
+    int n = 0;
+    for (int x = 0; x < frame.width; ++x) n += isColour(frame.at(x, row), visualizerMarkerColour) ? 1 : 0;
+    most = std::max(most, n);
+  }
+  return most;
+}
+
 TEST_F(VisualizerGlTest, ThresholdAndGateLinesFollowTheirFlagsAndLevels) {
   // On a line height of 140, level 0.4 lies at y 98.5 and 42.5, level 0.25 at
   // 88 and 53; none of them near a grid line.
@@ -207,10 +227,11 @@ TEST_F(VisualizerGlTest, ThresholdAndGateLinesFollowTheirFlagsAndLevels) {
   Frame frame = view->frameAfter(3);
   for (const int row : {98, 42, 88, 53}) EXPECT_LT(markerishNearRow(frame, row), 10) << row;
 
+  // Whole lines: over the grid and the traces they cross.
   view->setThresholdLineVisible(true);
   frame = view->frameAfter(3);
-  EXPECT_GT(markerishNearRow(frame, 98), viewWidth / 2);
-  EXPECT_GT(markerishNearRow(frame, 42), viewWidth / 2);
+  EXPECT_EQ(markerPixelsNearRow(frame, 98), viewWidth);
+  EXPECT_EQ(markerPixelsNearRow(frame, 42), viewWidth);
   EXPECT_LT(markerishNearRow(frame, 88), 10);
   EXPECT_LT(markerishNearRow(frame, 53), 10);
 
@@ -218,13 +239,61 @@ TEST_F(VisualizerGlTest, ThresholdAndGateLinesFollowTheirFlagsAndLevels) {
   view->setGateLineVisible(true);
   frame = view->frameAfter(3);
   EXPECT_LT(markerishNearRow(frame, 98), 10);
-  EXPECT_GT(markerishNearRow(frame, 88), viewWidth / 2);
-  EXPECT_GT(markerishNearRow(frame, 53), viewWidth / 2);
+  EXPECT_EQ(markerPixelsNearRow(frame, 88), viewWidth);
+  EXPECT_EQ(markerPixelsNearRow(frame, 53), viewWidth);
 
   view->setGateLevel(0.6f);
   frame = view->frameAfter(3);
   EXPECT_LT(markerishNearRow(frame, 88), 10);
-  EXPECT_GT(markerishNearRow(frame, 112), viewWidth / 2) << "the line did not follow its level";
+  EXPECT_EQ(markerPixelsNearRow(frame, 112), viewWidth) << "the line did not follow its level";
+}
+
+// Where the output trace crosses the input's level, in view pixels.
+std::vector<float> outputCrossingsOfTheInput() {
+  std::vector<float> xs;
+  for (uint64_t i = 0; i + 1 < framePoints; ++i) {
+    const float a = outputSample(i) - inputLevel;
+    const float b = outputSample(i + 1) - inputLevel;
+    if (a * b < 0.0f) xs.push_back((static_cast<float>(i) + a / (a - b)) / 511.0f * viewWidth);
+  }
+  return xs;
+}
+
+// The shapes are drawn in their order, grid first and ticks last, all at the
+// same depth: where two cross, the later one covers the earlier.
+TEST_F(VisualizerGlTest, LaterShapesLieOnTopOfEarlierOnesWhereTheyCross) {
+  const Frame frame = view->frameAfter(3);
+
+  // The input at 0.7 fills row 119 (y 118.2 ... 120.2); the output trace crosses it.
+  const auto crossings = outputCrossingsOfTheInput();
+  ASSERT_EQ(crossings.size(), 6u);
+  const auto nearACrossing = [&](int x) {
+    return std::any_of(crossings.begin(), crossings.end(), [x](float c) { return std::abs(x - c) < 8.0f; });
+  };
+  constexpr int inputRow = 119;
+  std::vector<int> gaps;
+  for (int x = 0; x < frame.width; ++x) {
+    if (!nearACrossing(x) && !isColour(frame.at(x, inputRow), inputWaveformColour)) gaps.push_back(x);
+  }
+  EXPECT_TRUE(gaps.empty()) << gaps.size() << " gaps in the input, the first at x " << gaps.front();
+  for (const float c : crossings) {
+    int output = 0;
+    for (int x = static_cast<int>(c) - 8; x <= static_cast<int>(c) + 8; ++x)
+      output += isColour(frame.at(x, inputRow), outputWaveformColour) ? 1 : 0;
+    EXPECT_GT(output, 0) << "the input covers the output at x " << c;
+  }
+
+  // Each tick spans y 63.45 ... 77.55, over the grid's centre line at 70.5.
+  for (const uint64_t i : tickIndices) {
+    const int x = static_cast<int>(static_cast<float>(i) / 511.0f * viewWidth);
+    int fullest = 0;
+    for (int column = x - 1; column <= x + 1; ++column) {
+      int n = 0;
+      for (int y = 64; y <= 76; ++y) n += isColour(frame.at(column, y), visualizerMarkerColour) ? 1 : 0;
+      fullest = std::max(fullest, n);
+    }
+    EXPECT_EQ(fullest, 13) << "the tick at point " << i << " is not whole";
+  }
 }
 
 // Hides and shows the view: JUCE closes its context and creates a new one.

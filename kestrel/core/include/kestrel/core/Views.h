@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "kestrel/core/IPresenter.h"
 #include "kestrel/core/Size.h"
 
 // What the binders know of the editor's widgets. A view's set operations
@@ -52,7 +53,7 @@ class IConstrainedResizeComponent {
   virtual void removeListener(Listener* listener) = 0;
 };
 
-class IScreenSizeChangeNotifier {
+class IScreenSizeChangeNotifier : public IPresenter {
  public:
   // Never deleted through this base: it has no virtual destructor.
   class Listener {
@@ -63,7 +64,7 @@ class IScreenSizeChangeNotifier {
     ~Listener() = default;
   };
 
-  virtual ~IScreenSizeChangeNotifier() = default;
+  ~IScreenSizeChangeNotifier() override = default;
   virtual Size getScreenSize() const = 0;
   virtual void addListener(Listener* listener) = 0;
   virtual void removeListener(Listener* listener) = 0;

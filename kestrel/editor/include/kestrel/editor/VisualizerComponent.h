@@ -14,9 +14,9 @@
 namespace corvx::kestrel {
 
 // The waveform area: the views of channels 0 (top) and 1 (bottom) in a framed
-// box. The views are added hidden and shown once, 50 ms after construction,
-// so that their OpenGL contexts come up only after the box has been placed
-// and sized.
+// box. The views are added hidden and shown 50 ms after construction, so that
+// their OpenGL contexts come up only after the box has been placed and sized,
+// and likewise 50 ms after the box was last shown again.
 class VisualizerComponent final : public juce::Component, public core::IShowable, public core::IScaleComponent {
  public:
   static constexpr int showDelayMs = 50;
@@ -34,11 +34,14 @@ class VisualizerComponent final : public juce::Component, public core::IShowable
   void paint(juce::Graphics& g) override;
   void resized() override;
 
-  // Shows or hides the box itself.
+  // Shows or hides the box; the views leave with it at once and follow it
+  // back after showDelayMs.
   void setVisible(bool visible) override;
   void setScale(float scale) override;
 
  private:
+  void showViews(bool shown);
+
   Visualizer visualizer0;
   Visualizer visualizer1;
   juce::AudioProcessorValueTreeState& parameters;
