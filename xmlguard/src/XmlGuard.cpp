@@ -25,9 +25,11 @@ bool isXmlChar(std::uint64_t code) {
          (code >= 0xe000 && code <= 0xfffd) || (code >= 0x10000 && code <= 0x10ffff);
 }
 
-// Shortest-form UTF-8 of XML characters only. JUCE decodes any byte sequence
-// (a lead byte at the very end makes it step over the terminator), so what
-// passes here is text that it and every other reader decode alike.
+}  // namespace
+
+// JUCE decodes any byte sequence (a lead byte at the very end makes it step
+// over the terminator), so what passes here is text that it and every other
+// reader decode alike.
 bool holdsOnlyXmlCharacters(std::string_view text) {
   for (std::size_t at = 0; at < text.size();) {
     const auto lead = static_cast<unsigned char>(text[at]);
@@ -60,6 +62,8 @@ bool holdsOnlyXmlCharacters(std::string_view text) {
   }
   return true;
 }
+
+namespace {
 
 // JUCE's parser reads a DTD only in its exact spelling at the top; any
 // spelling anywhere is refused, so that no reader ever has to care.

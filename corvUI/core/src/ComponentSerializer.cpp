@@ -64,7 +64,13 @@ bool readBoolean(const juce::ValueTree& element, const char* attribute) {
   return static_cast<bool>(element.getProperty(attribute));
 }
 
-juce::String toJuce(const std::string& text) { return juce::String::fromUTF8(text.data(), static_cast<int>(text.size())); }
+// JUCE would write a character that XML 1.0 cannot carry as a reference that
+// no reader accepts, this one included, and would end the text at a NUL.
+juce::String toJuce(const std::string& text) {
+  if (!xmlguard::holdsOnlyXmlCharacters(text))
+    throw std::invalid_argument("layout holds a character that XML cannot carry");
+  return juce::String::fromUTF8(text.data(), static_cast<int>(text.size()));
+}
 
 ParameterMap readParameterMap(const juce::ValueTree& parameterSet) {
   ParameterMap parameters;
@@ -174,12 +180,7 @@ std::string ComponentSerializer::write(const std::string& applicationName, const
   }
   root.appendChild(components, nullptr);
 
-  auto text = root.toXmlString().toStdString();
-  // JUCE writes a character that XML 1.0 cannot carry as a reference that no
-  // reader accepts, this one included.
-  if (xmlguard::findXmlTextFault(text) != xmlguard::XmlTextFault::none)
-    throw std::invalid_argument("layout holds a character that XML cannot carry");
-  return text;
+  return root.toXmlString().toStdString();
 }
 
 }  // namespace corvx::corvUI

@@ -30,6 +30,10 @@ enum class XmlTextFault {
 
 inline constexpr int maximumElementDepth = 32;
 
+// Shortest-form UTF-8 of characters that XML 1.0 can carry, and nothing else;
+// what a writer checks its texts with.
+bool holdsOnlyXmlCharacters(std::string_view text);
+
 // What keeps the text from JUCE's parser; none when it may be parsed. The
 // text is UTF-8, read up to its end (a NUL is refused, not taken as its end).
 XmlTextFault findXmlTextFault(std::string_view text);
