@@ -616,19 +616,23 @@ TEST(ProcessorStateTest, ARestoredStateSavesTheSameWhateverTheInstanceHeld) {
     states.push_back(binaryOf(xml));
   }
 
+  // Over the defaults a value JUCE clamps or snaps to the default changes
+  // nothing, over random values it does.
   for (std::size_t i = 0; i < states.size(); ++i) {
-    PluginProcessor first;
-    randomise(first, random);
-    restore(first, states[i]);
-    const juce::MemoryBlock saved = stateOf(first);
-    for (const bool fresh : {true, false}) {
-      PluginProcessor second;
-      if (!fresh) randomise(second, random);
-      restore(second, saved);
-      EXPECT_EQ(textOf(stateOf(second)), textOf(saved)) << i << (fresh ? " fresh" : " randomised");
+    for (const bool firstFresh : {true, false}) {
+      PluginProcessor first;
+      if (!firstFresh) randomise(first, random);
+      restore(first, states[i]);
+      const juce::MemoryBlock saved = stateOf(first);
+      for (const bool secondFresh : {true, false}) {
+        PluginProcessor second;
+        if (!secondFresh) randomise(second, random);
+        restore(second, saved);
+        EXPECT_EQ(textOf(stateOf(second)), textOf(saved)) << i << " " << firstFresh << secondFresh;
+      }
+      restore(first, saved);
+      EXPECT_EQ(textOf(stateOf(first)), textOf(saved)) << i << " " << firstFresh;
     }
-    restore(first, saved);
-    EXPECT_EQ(textOf(stateOf(first)), textOf(saved)) << i;
   }
 }
 
