@@ -88,17 +88,15 @@ float settledValue(const juce::RangedAudioParameter& parameter, float value) {
   return once(once(value));
 }
 
-// The program a state names, when it names one of the factory presets in the
-// form it is written; the property itself is taken out of the tree, since the
-// preset manager holds the current program.
+// The program a state names, when it names a factory preset in the form it
+// is written in; the property itself leaves the tree, since the preset
+// manager holds the current program.
 std::optional<int> takeProgram(juce::ValueTree& tree) {
-  std::optional<int> program;
   const auto text = tree.getProperty(programProperty).toString();
-  if (text.length() >= 1 && text.length() <= 2 && text.containsOnly("0123456789") &&
-      text.getIntValue() < getNumFactoryPresets())
-    program = text.getIntValue();
-  while (tree.hasProperty(programProperty)) tree.removeProperty(programProperty, nullptr);
-  return program;
+  tree.removeProperty(programProperty, nullptr);
+  const int index = text.getIntValue();
+  if (index < 0 || index >= getNumFactoryPresets() || text != juce::String(index)) return std::nullopt;
+  return index;
 }
 
 }  // namespace
@@ -312,7 +310,9 @@ void PluginProcessor::settleParameterChildren(juce::ValueTree& tree) {
   const auto parameterOf = [this](const juce::ValueTree& child) {
     return parameters.getParameter(child.getProperty(idProperty).toString());
   };
+  // In identifier order, the order in which JUCE adds the missing children.
   std::map<juce::String, juce::ValueTree> bound;
+  for (auto* parameter : getParameters()) bound[dynamic_cast<juce::RangedAudioParameter&>(*parameter).paramID];
   for (const auto& child : tree)
     if (auto* parameter = parameterOf(child)) bound[parameter->paramID] = child;
   for (int i = tree.getNumChildren(); --i >= 0;) {
@@ -321,13 +321,8 @@ void PluginProcessor::settleParameterChildren(juce::ValueTree& tree) {
       tree.removeChild(i, nullptr);
   }
 
-  // Missing children are added in JUCE's order, that of the identifiers.
-  juce::StringArray ids;
-  for (auto* parameter : getParameters()) ids.add(dynamic_cast<juce::RangedAudioParameter&>(*parameter).paramID);
-  ids.sort(false);
-  for (const auto& id : ids) {
+  for (auto& [id, child] : bound) {
     auto& parameter = *parameters.getParameter(id);
-    auto& child = bound[id];
     if (!child.isValid()) {
       child = juce::ValueTree(parameterType);
       child.setProperty(idProperty, id, nullptr);
