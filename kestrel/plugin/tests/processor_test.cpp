@@ -564,7 +564,8 @@ TEST(ProcessorStateTest, RestoresRandomValuesAndTheProgramOverOtherRandomOnes) {
 }
 
 // A restored state saves the same whatever the instance held before it, so a
-// state that went through a restore once never changes again.
+// state that went through a restore once never changes again, and what it
+// saves restores the same values and program.
 TEST(ProcessorStateTest, ARestoredStateSavesTheSameWhateverTheInstanceHeld) {
   PluginProcessor source;
   juce::Random random(7);
@@ -588,6 +589,7 @@ TEST(ProcessorStateTest, ARestoredStateSavesTheSameWhateverTheInstanceHeld) {
                         "<PARAM id=\"dry_wet\" value=\"\"/><PARAM id=\"lowpass\" value=\" 7e3\"/>"
                         "<PARAM id=\"min_length\" value=\"-0\"/><PARAM id=\"harmonic2\" value=\"1e-40\"/></PARAMETERS>"),
            juce::String("<PARAMETERS><PARAM id=\"skip\" value=\"2.6\"/><PARAM id=\"gate\" value=\"inf\"/></PARAMETERS>"),
+           juce::String("<PARAMETERS><PARAM id=\"gate\" value=\"10\" value=\"20\"/></PARAMETERS>"),
            // One parameter in several children, the last without a value, in
            // a child of another type, with its attributes twice.
            "<PARAMETERS>" + children + "<PARAM id=\"gate\" value=\"30\"/><PARAM id=\"gate\"/>"
@@ -629,6 +631,8 @@ TEST(ProcessorStateTest, ARestoredStateSavesTheSameWhateverTheInstanceHeld) {
         if (!secondFresh) randomise(second, random);
         restore(second, saved);
         EXPECT_EQ(textOf(stateOf(second)), textOf(saved)) << i << " " << firstFresh << secondFresh;
+        EXPECT_EQ(second.getCurrentProgram(), first.getCurrentProgram()) << i;
+        for (const auto& id : parameterIds(first)) EXPECT_EQ(valueOf(second, id), valueOf(first, id)) << i << " " << id;
       }
       restore(first, saved);
       EXPECT_EQ(textOf(stateOf(first)), textOf(saved)) << i << " " << firstFresh;
