@@ -34,8 +34,7 @@ INSTANTIATE_TEST_SUITE_P(
     Texts, XmlGuardTest,
     ::testing::Values(
         // What this system writes, and what a hand or another tool may add.
-        Case{"State", "<PARAMETERS program=\"3\"><PARAM id=\"gate\" value=\"5.35\"/></PARAMETERS>",
-             XmlTextFault::none},
+        Case{"State", "<PARAMETERS program=\"3\"><PARAM id=\"gate\" value=\"5.35\"/></PARAMETERS>", XmlTextFault::none},
         Case{"Preferences",
              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<Preferences>\r\n  <scaleFactor Value=\"1.0\"/>\r\n"
              "</Preferences>\r\n",
@@ -99,14 +98,14 @@ TEST(XmlGuard, ReadsAValueTreeWithoutTextOnlyFromTextThatPasses) {
   EXPECT_EQ(read.tree.toXmlString(juce::XmlElement::TextFormat().singleLine().withoutHeader()),
             "<root a=\"1\" z=\"2\"><child b=\"&lt;\" c=\"\"/></root>");
 
-  for (const auto& [text, fault] : std::vector<std::pair<std::string, XmlTextFault>>{
-           {"", XmlTextFault::notWellFormed},
-           {"no markup", XmlTextFault::notWellFormed},
-           {"\xEF\xBB\xBF<a/>", XmlTextFault::notWellFormed},
-           {"<a><b></a>", XmlTextFault::notWellFormed},
-           {"<a>&#x", XmlTextFault::notWellFormed},
-           {"<!DOCTYPE a><a/>", XmlTextFault::doctype},
-           {nested(40), XmlTextFault::tooDeep}}) {
+  for (const auto& [text, fault] :
+       std::vector<std::pair<std::string, XmlTextFault>>{{"", XmlTextFault::notWellFormed},
+                                                         {"no markup", XmlTextFault::notWellFormed},
+                                                         {"\xEF\xBB\xBF<a/>", XmlTextFault::notWellFormed},
+                                                         {"<a><b></a>", XmlTextFault::notWellFormed},
+                                                         {"<a>&#x", XmlTextFault::notWellFormed},
+                                                         {"<!DOCTYPE a><a/>", XmlTextFault::doctype},
+                                                         {nested(40), XmlTextFault::tooDeep}}) {
     const auto refused = readXmlTree(text);
     EXPECT_EQ(refused.fault, fault) << text;
     EXPECT_FALSE(refused.tree.isValid()) << text;

@@ -575,31 +575,34 @@ TEST(ProcessorStateTest, ARestoredStateSavesTheSameWhateverTheInstanceHeld) {
   ASSERT_NE(validXml, nullptr);
   const juce::String children = [&] {
     juce::String text;
-    for (auto* child : validXml->getChildIterator()) text << child->toString(juce::XmlElement::TextFormat().singleLine().withoutHeader());
+    for (auto* child : validXml->getChildIterator())
+      text << child->toString(juce::XmlElement::TextFormat().singleLine().withoutHeader());
     return text;
   }();
 
   std::vector<juce::MemoryBlock> states{valid};
-  for (const juce::String& text : {
-           // Values off the grid, outside the range, not numbers, in odd forms.
-           juce::String("<PARAMETERS><PARAM id=\"skip\" value=\"1.4\"/><PARAM id=\"gate\" value=\"12.345\"/>"
-                        "<PARAM id=\"highpass\" value=\"1234.5678\"/><PARAM id=\"harmonic1\" value=\"500\"/>"
-                        "<PARAM id=\"output_level\" value=\"-1000\"/><PARAM id=\"duty_cycle\" value=\"0\"/>"
-                        "<PARAM id=\"boost\" value=\"nan\"/><PARAM id=\"threshold\" value=\"abc\"/>"
-                        "<PARAM id=\"dry_wet\" value=\"\"/><PARAM id=\"lowpass\" value=\" 7e3\"/>"
-                        "<PARAM id=\"min_length\" value=\"-0\"/><PARAM id=\"harmonic2\" value=\"1e-40\"/></PARAMETERS>"),
-           juce::String("<PARAMETERS><PARAM id=\"skip\" value=\"2.6\"/><PARAM id=\"gate\" value=\"inf\"/></PARAMETERS>"),
-           juce::String("<PARAMETERS><PARAM id=\"gate\" value=\"10\" value=\"20\"/></PARAMETERS>"),
-           // One parameter in several children, the last without a value, in
-           // a child of another type, with its attributes twice.
-           "<PARAMETERS>" + children + "<PARAM id=\"gate\" value=\"30\"/><PARAM id=\"gate\"/>"
-               "<FOO id=\"boost\" value=\"7\"/><PARAM id=\"skip\" value=\"4\" value=\"2\" id=\"gate\"/></PARAMETERS>",
-           // Missing parameters, unknown ones, and things around them.
-           juce::String("<PARAMETERS version=\"9\" program=\"5\" program=\"6\">text<!-- c --><![CDATA[x]]>"
-                        "<PARAM id=\"nothing\" value=\"1\"/><extra a=\"&#x1F600;\"><deeper b=\"&amp;\"/></extra>"
-                        "<PARAM id=\"harmonic3\" value=\"33\" colour=\"red\"/><PARAM id=\"dry_wet\" base64:value=\"3.AAAA\"/>"
-                        "</PARAMETERS>"),
-           juce::String("<PARAMETERS program=\"12\"/>"), juce::String("<PARAMETERS program=\"x\"><PARAM/></PARAMETERS>")})
+  for (const juce::String& text :
+       {// Values off the grid, outside the range, not numbers, in odd forms.
+        juce::String("<PARAMETERS><PARAM id=\"skip\" value=\"1.4\"/><PARAM id=\"gate\" value=\"12.345\"/>"
+                     "<PARAM id=\"highpass\" value=\"1234.5678\"/><PARAM id=\"harmonic1\" value=\"500\"/>"
+                     "<PARAM id=\"output_level\" value=\"-1000\"/><PARAM id=\"duty_cycle\" value=\"0\"/>"
+                     "<PARAM id=\"boost\" value=\"nan\"/><PARAM id=\"threshold\" value=\"abc\"/>"
+                     "<PARAM id=\"dry_wet\" value=\"\"/><PARAM id=\"lowpass\" value=\" 7e3\"/>"
+                     "<PARAM id=\"min_length\" value=\"-0\"/><PARAM id=\"harmonic2\" value=\"1e-40\"/></PARAMETERS>"),
+        juce::String("<PARAMETERS><PARAM id=\"skip\" value=\"2.6\"/><PARAM id=\"gate\" value=\"inf\"/></PARAMETERS>"),
+        juce::String("<PARAMETERS><PARAM id=\"gate\" value=\"10\" value=\"20\"/></PARAMETERS>"),
+        // One parameter in several children, the last without a value, in
+        // a child of another type, with its attributes twice.
+        "<PARAMETERS>" + children +
+            "<PARAM id=\"gate\" value=\"30\"/><PARAM id=\"gate\"/>"
+            "<FOO id=\"boost\" value=\"7\"/><PARAM id=\"skip\" value=\"4\" value=\"2\" id=\"gate\"/></PARAMETERS>",
+        // Missing parameters, unknown ones, and things around them.
+        juce::String(
+            "<PARAMETERS version=\"9\" program=\"5\" program=\"6\">text<!-- c --><![CDATA[x]]>"
+            "<PARAM id=\"nothing\" value=\"1\"/><extra a=\"&#x1F600;\"><deeper b=\"&amp;\"/></extra>"
+            "<PARAM id=\"harmonic3\" value=\"33\" colour=\"red\"/><PARAM id=\"dry_wet\" base64:value=\"3.AAAA\"/>"
+            "</PARAMETERS>"),
+        juce::String("<PARAMETERS program=\"12\"/>"), juce::String("<PARAMETERS program=\"x\"><PARAM/></PARAMETERS>")})
     states.push_back(binaryOfText(text));
   // And random damage to a valid state.
   const char* const values[] = {"0", "100", "3.14159", "-5", "20001", "nan", "", "1e9", "2.5", "0.005"};
@@ -608,11 +611,21 @@ TEST(ProcessorStateTest, ARestoredStateSavesTheSameWhateverTheInstanceHeld) {
     for (int change = 0; change < 4; ++change) {
       auto* child = xml.getChildElement(random.nextInt(xml.getNumChildElements()));
       switch (random.nextInt(5)) {
-        case 0: child->setAttribute("value", values[random.nextInt(10)]); break;
-        case 1: xml.addChildElement(new juce::XmlElement(*child)); break;
-        case 2: if (xml.getNumChildElements() > 1) xml.removeChildElement(child, true); break;
-        case 3: child->removeAttribute("value"); break;
-        default: xml.setAttribute("program", random.nextInt(16)); break;
+        case 0:
+          child->setAttribute("value", values[random.nextInt(10)]);
+          break;
+        case 1:
+          xml.addChildElement(new juce::XmlElement(*child));
+          break;
+        case 2:
+          if (xml.getNumChildElements() > 1) xml.removeChildElement(child, true);
+          break;
+        case 3:
+          child->removeAttribute("value");
+          break;
+        default:
+          xml.setAttribute("program", random.nextInt(16));
+          break;
       }
     }
     states.push_back(binaryOf(xml));
