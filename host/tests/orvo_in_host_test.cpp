@@ -220,6 +220,9 @@ TEST(OrvoInAHost, RestoresStateSavedFromAnotherInstance) {
 
   const auto restored = loadOrvo();
   restored->setStateInformation(state.getData(), static_cast<int>(state.getSize()));
+  // The host shows the program of the session, and its values stay those
+  // saved, not the program's.
+  EXPECT_EQ(restored->getCurrentProgram(), 4);
   preparePlugin(*restored, 2, 48000.0, 512);
   EXPECT_TRUE(sameAudio(renderThroughPlugin(*restored, input, false), expected));
 

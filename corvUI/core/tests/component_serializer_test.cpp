@@ -462,8 +462,54 @@ INSTANTIATE_TEST_SUITE_P(
         // The parser loops for ever on a processing instruction before text.
         HostileCase{"ProcessingInstructionBeforeText", "<a><?p?>x</a>", notWellFormed},
         HostileCase{"InvalidUtf8", "<a n=\"\xC3\"/>", notWellFormed},
-        HostileCase{"EmbeddedNul", std::string("<a/>\0<b/>", 9), notWellFormed}),
+        HostileCase{"EmbeddedNul", std::string("<a/>\0<b/>", 9), notWellFormed},
+        // JUCE would write it back as a reference that no reader accepts.
+        HostileCase{"ControlCharacterInTheCanvasColour",
+                    "<projectData><canvas><color color=\"FF\x07\"/></canvas></projectData>", notWellFormed}),
     [](const auto& info) { return std::string(info.param.label); });
+
+std::string layoutWithTexts(const std::string& colour, const std::string& general) {
+  return "<projectData><canvas><size width=\"3\" height=\"4\"/><color color=\"" + colour +
+         "\"/></canvas><components><component><general " + general +
+         " typeName=\"Separator\" isVisible=\"1\"/></component></components></projectData>";
+}
+
+// What reading accepts, writing gives back in a form that reads into the
+// same model and writes the same text again.
+TEST(ComponentSerializer, EveryAcceptedTextWritesTextThatReadsBackEqual) {
+  for (const auto& text : {
+           layoutWithTexts("FF000000", "uuid=\"u\" name=\"n\""),
+           layoutWithTexts("&#9;&#10;&#13; \t\r\n", "uuid=\" lead and trail \" name=\"&quot;'&apos;&lt;&gt;&amp;\""),
+           layoutWithTexts("\xC3\xA9\xEF\xBF\xBD&#x1F600;&#xFFFD;\xF4\x8F\xBF\xBF", "uuid=\"&#x10000;\" name=\"\xEF\xBB\xBF\""),
+           layoutWithTexts("", "name=\"first\" uuid=\"u\" name=\"second\""),
+       }) {
+    ComponentManager first;
+    ComponentSerializer(first).read(text);
+    const auto written = ComponentSerializer(first).write("a", "b");
+
+    ComponentManager second;
+    ASSERT_NO_THROW(ComponentSerializer(second).read(written)) << written;
+    EXPECT_EQ(second.getCanvas().color, first.getCanvas().color);
+    ASSERT_EQ(second.getComponents().size(), 1u);
+    EXPECT_EQ(second.getComponents()[0].uuid, first.getComponents()[0].uuid);
+    EXPECT_EQ(second.getComponents()[0].name, first.getComponents()[0].name);
+    EXPECT_EQ(ComponentSerializer(second).write("a", "b"), written);
+  }
+
+  ComponentManager repeated;
+  ComponentSerializer(repeated).read(layoutWithTexts("", "name=\"first\" uuid=\"u\" name=\"second\""));
+  EXPECT_EQ(repeated.getComponents().at(0).name, "first");
+}
+
+// A model holding a character XML cannot carry is not written: its text
+// would not read back.
+TEST(ComponentSerializer, WritingRefusesACharacterThatXmlCannotCarry) {
+  for (const std::string& colour : {std::string("FF\x07"), std::string("\0x", 2), std::string("\xEF\xBF\xBE")}) {
+    ComponentManager manager;
+    manager.setCanvas({1, 1, colour});
+    EXPECT_THROW(ComponentSerializer(manager).write("a", "b"), std::invalid_argument);
+  }
+}
 
 TEST(ComponentSerializer, ByteOrderMarkCommentsCdataAndEntitiesDoNotStopAValidDocument) {
   const std::string markup =

@@ -1,9 +1,9 @@
 #include "kestrel/core/Preferences.h"
-#include "kestrel/core/SafeXml.h"
 
 #include <utility>
 
 #include <juce_data_structures/juce_data_structures.h>
+#include <xmlguard/XmlGuard.h>
 
 namespace corvx::kestrel {
 
@@ -28,22 +28,10 @@ juce::File getUserApplicationDataFolder() {
   return juce::File::getSpecialLocation(juce::File::userApplicationDataDirectory);
 }
 
-// A value tree has no text elements, and JUCE asserts on each one it meets
-// in debug builds; text in a hand-edited file carries nothing of ours.
-void removeTextElements(juce::XmlElement& element) {
-  element.deleteAllTextElements();
-  for (auto* child : element.getChildIterator()) removeTextElements(*child);
-}
-
-// Invalid when the file is missing or is not an XML document; every lookup in
-// an invalid tree finds nothing.
+// Invalid when the file is missing or is not an XML document that may be
+// parsed; every lookup in an invalid tree finds nothing.
 juce::ValueTree readPreferences(const juce::File& file) {
-  const auto text = file.loadFileAsString();
-  if (!isSafeToParseXml(text.toStdString())) return {};
-  const auto xml = juce::parseXML(text);
-  if (xml == nullptr) return {};
-  removeTextElements(*xml);
-  return juce::ValueTree::fromXml(*xml);
+  return xmlguard::readXmlTree(file.loadFileAsString().toStdString()).tree;
 }
 
 // Void when the file, the key or its attribute is missing. The key is looked

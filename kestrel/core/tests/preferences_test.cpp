@@ -229,6 +229,10 @@ const StoredFile storedFiles[] = {
      "<visualizerVisibilityDecision Value=\"1\"/></Preferences>",
      1.0f, false, "1.0"},
     {"DeeplyNested", deeplyNested(), 1.0f, false, "1.0"},
+    // JUCE's parser never returns on the first and reads past the end of the
+    // second.
+    {"ProcessingInstructionBeforeText", "<Preferences><?x?>a</Preferences>", 1.0f, false, "1.0"},
+    {"TrailingHexadecimalReference", "<Preferences>&#x", 1.0f, false, "1.0"},
 };
 
 TEST_P(StoredFileTest, LoadsAUsableScaleAndOtherwiseTheDefault) {

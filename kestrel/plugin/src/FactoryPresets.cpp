@@ -63,6 +63,10 @@ void PresetManager::apply(int index) {
   }
 }
 
+void PresetManager::select(int index) {
+  if (index >= 0 && index < getNumFactoryPresets()) currentPreset.store(index);
+}
+
 int PresetManager::getCurrentPreset() const { return currentPreset.load(); }
 
 }  // namespace corvx::kestrel

@@ -1,14 +1,15 @@
 #include "kestrel/plugin/PluginProcessor.h"
 
-#include "kestrel/core/SafeXml.h"
-
 #include <algorithm>
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <map>
 #include <optional>
 #include <string_view>
 #include <utility>
+
+#include <xmlguard/XmlGuard.h>
 
 #include "kestrel/engine/Factory.h"
 
@@ -53,6 +54,49 @@ std::optional<Configuration> configurationFor(double sampleRate, int blockSize) 
 // float.
 bool isFiniteAsFloat(double value) {
   return std::isfinite(value) && std::abs(value) <= static_cast<double>(std::numeric_limits<float>::max());
+}
+
+const juce::Identifier parameterType("PARAM");
+const juce::Identifier idProperty("id");
+const juce::Identifier valueProperty("value");
+// The index of the current program; states written before it was saved lack
+// it.
+const juce::Identifier programProperty("program");
+
+// JUCE's binary XML: "VC2!", a little-endian 32-bit length, the text.
+constexpr uint32_t binaryXmlMagic = 0x21324356;
+constexpr int binaryXmlHeaderSize = 8;
+
+// The text as JUCE's getXmlFromBinary reads it: as long as the length says
+// and the data holds, and up to a NUL.
+std::optional<std::string_view> unwrapBinaryXml(const void* data, int sizeInBytes) {
+  if (data == nullptr || sizeInBytes <= binaryXmlHeaderSize) return std::nullopt;
+  const auto* bytes = static_cast<const char*>(data);
+  if (juce::ByteOrder::littleEndianInt(bytes) != binaryXmlMagic) return std::nullopt;
+  const auto length = static_cast<int32_t>(juce::ByteOrder::littleEndianInt(bytes + 4));
+  if (length <= 0) return std::nullopt;
+  const std::string_view text(bytes + binaryXmlHeaderSize,
+                              static_cast<std::size_t>(std::min(sizeInBytes - binaryXmlHeaderSize, length)));
+  return text.substr(0, text.find('\0'));
+}
+
+// What the parameter holds once JUCE has set it to value: clamped and
+// snapped to its grid on the way to 0..1 and back, which JUCE does once to
+// set the parameter and once more to read it.
+float settledValue(const juce::RangedAudioParameter& parameter, float value) {
+  const auto once = [&parameter](float v) { return parameter.convertFrom0to1(parameter.convertTo0to1(v)); };
+  return once(once(value));
+}
+
+// The program a state names, when it names a factory preset in the form it
+// is written in; the property itself leaves the tree, since the preset
+// manager holds the current program.
+std::optional<int> takeProgram(juce::ValueTree& tree) {
+  const auto text = tree.getProperty(programProperty).toString();
+  tree.removeProperty(programProperty, nullptr);
+  const int index = text.getIntValue();
+  if (index < 0 || index >= getNumFactoryPresets() || text != juce::String(index)) return std::nullopt;
+  return index;
 }
 
 }  // namespace
@@ -236,22 +280,61 @@ const juce::String PluginProcessor::getProgramName(int index) {
 void PluginProcessor::changeProgramName(int, const juce::String&) {}
 
 void PluginProcessor::getStateInformation(juce::MemoryBlock& destData) {
-  if (const auto xml = parameters.copyState().createXml()) copyXmlToBinary(*xml, destData);
+  auto state = parameters.copyState();
+  state.setProperty(programProperty, getCurrentProgram(), nullptr);
+  if (const auto xml = state.createXml()) copyXmlToBinary(*xml, destData);
 }
 
+// The text is checked before JUCE's parser sees it, which is why it is taken
+// out of JUCE's wrapper here and not by getXmlFromBinary.
 void PluginProcessor::setStateInformation(const void* data, int sizeInBytes) {
-  if (data == nullptr || sizeInBytes <= 0 || !isSafeToParseXml({static_cast<const char*>(data), static_cast<std::size_t>(sizeInBytes)})) return;
-  const auto xml = getXmlFromBinary(data, sizeInBytes);
-  if (xml == nullptr || xml->getTagName() != parameters.state.getType().toString()) return;
-  auto tree = juce::ValueTree::fromXml(*xml);
-  static const juce::Identifier idProperty("id");
-  static const juce::Identifier valueProperty("value");
-  for (auto child : tree) {
-    const std::atomic<float>* current = parameters.getRawParameterValue(child.getProperty(idProperty).toString());
-    if (current == nullptr || !child.hasProperty(valueProperty)) continue;
-    if (!isFiniteAsFloat(child.getProperty(valueProperty))) child.setProperty(valueProperty, current->load(), nullptr);
-  }
+  const auto text = unwrapBinaryXml(data, sizeInBytes);
+  if (!text) return;
+  auto tree = xmlguard::readXmlTree(*text).tree;
+  if (!tree.hasType(parameters.state.getType())) return;
+  const auto program = takeProgram(tree);
+  settleParameterChildren(tree);
   parameters.replaceState(tree);
+  // After the values, and without applying the preset: the restored values
+  // are the user's, whatever the program.
+  if (program) presetManager.select(*program);
+}
+
+// JUCE binds the last child that carries a parameter's id to that parameter,
+// gives a parameter without one its default, and writes a parameter's value
+// back into its child only when restoring changed the parameter, so the next
+// save would depend on what the instance held before. The tree JUCE gets has
+// one child per parameter, holding the value the parameter will hold: the
+// same values as JUCE would restore, saved the same way whatever came before.
+void PluginProcessor::settleParameterChildren(juce::ValueTree& tree) {
+  const auto parameterOf = [this](const juce::ValueTree& child) {
+    return parameters.getParameter(child.getProperty(idProperty).toString());
+  };
+  // In identifier order, the order in which JUCE adds the missing children.
+  std::map<juce::String, juce::ValueTree> bound;
+  for (auto* parameter : getParameters()) bound[dynamic_cast<juce::RangedAudioParameter&>(*parameter).paramID];
+  for (const auto& child : tree)
+    if (auto* parameter = parameterOf(child)) bound[parameter->paramID] = child;
+  for (int i = tree.getNumChildren(); --i >= 0;) {
+    const auto child = tree.getChild(i);
+    if (auto* parameter = parameterOf(child); parameter != nullptr && bound[parameter->paramID] != child)
+      tree.removeChild(i, nullptr);
+  }
+
+  for (auto& [id, child] : bound) {
+    auto& parameter = *parameters.getParameter(id);
+    if (!child.isValid()) {
+      child = juce::ValueTree(parameterType);
+      child.setProperty(idProperty, id, nullptr);
+      tree.appendChild(child, nullptr);
+    }
+    float value = parameter.convertFrom0to1(parameter.getDefaultValue());
+    if (child.hasProperty(valueProperty)) {
+      const auto stored = child.getProperty(valueProperty);
+      value = isFiniteAsFloat(stored) ? static_cast<float>(stored) : parameters.getRawParameterValue(id)->load();
+    }
+    child.setProperty(valueProperty, settledValue(parameter, value), nullptr);
+  }
 }
 
 engine::VisualizationData PluginProcessor::getVisualizationData(uint64_t channel) {

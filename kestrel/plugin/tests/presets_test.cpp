@@ -49,6 +49,11 @@ float valueOf(PluginProcessor& processor, const char* id) {
   return processor.getParameterState().getRawParameterValue(id)->load();
 }
 
+void setValue(PluginProcessor& processor, const char* id, float value) {
+  auto* parameter = processor.getParameterState().getParameter(id);
+  parameter->setValueNotifyingHost(parameter->convertTo0to1(value));
+}
+
 // Moves every parameter away from its default and from every preset's value,
 // so that a program which leaves a parameter alone shows.
 void scrambleParameters(PluginProcessor& processor) {
@@ -137,16 +142,60 @@ TEST(ProgramSelectionTest, CurrentProgramChangesOnlyThroughAValidSelection) {
   }
 }
 
-TEST(ProgramSelectionTest, CurrentProgramIsNotPartOfTheSavedState) {
+juce::MemoryBlock stateOf(PluginProcessor& processor) {
+  juce::MemoryBlock state;
+  processor.getStateInformation(state);
+  return state;
+}
+
+void restore(PluginProcessor& processor, const juce::MemoryBlock& state) {
+  processor.setStateInformation(state.getData(), static_cast<int>(state.getSize()));
+}
+
+TEST(ProgramSelectionTest, RestoringAStateSelectsItsProgramWithoutApplyingIt) {
   PluginProcessor source;
   source.setCurrentProgram(4);
-  juce::MemoryBlock state;
-  source.getStateInformation(state);
+  setValue(source, "gate", 42.0f);
+  const auto state = stateOf(source);
+  const auto xml = juce::AudioProcessor::getXmlFromBinary(state.getData(), static_cast<int>(state.getSize()));
+  ASSERT_NE(xml, nullptr);
+  EXPECT_EQ(xml->getStringAttribute("program"), "4");
 
   PluginProcessor restored;
-  restored.setStateInformation(state.getData(), static_cast<int>(state.getSize()));
-  EXPECT_EQ(restored.getCurrentProgram(), 0);
-  EXPECT_FLOAT_EQ(valueOf(restored, "lowpass"), valueOf(source, "lowpass"));
+  restored.setCurrentProgram(11);
+  restore(restored, state);
+  EXPECT_EQ(restored.getCurrentProgram(), 4);
+  EXPECT_FLOAT_EQ(valueOf(restored, "gate"), 42.0f);
+  EXPECT_FLOAT_EQ(valueOf(restored, "lowpass"), 202.43f);
+  EXPECT_EQ(stateOf(restored), state);
+}
+
+// A state saved before the program was part of it, or one naming no factory
+// preset, restores its values and keeps the program the instance had.
+TEST(ProgramSelectionTest, StateWithoutAProgramRestoresItsValuesAndKeepsTheCurrentProgram) {
+  PluginProcessor source;
+  source.setCurrentProgram(2);
+  setValue(source, "gate", 42.0f);
+  const auto state = stateOf(source);
+  auto xml = juce::AudioProcessor::getXmlFromBinary(state.getData(), static_cast<int>(state.getSize()));
+  ASSERT_NE(xml, nullptr);
+
+  for (const char* program : {static_cast<const char*>(nullptr), "13", "-1", "abc", "", "1.5", " 3", "003", "99"}) {
+    const std::string label = program == nullptr ? "no program" : program;
+    if (program == nullptr)
+      xml->removeAttribute("program");
+    else
+      xml->setAttribute("program", program);
+    juce::MemoryBlock blob;
+    juce::AudioProcessor::copyXmlToBinary(*xml, blob);
+
+    PluginProcessor restored;
+    restored.setCurrentProgram(7);
+    setValue(restored, "boost", 3.0f);
+    restore(restored, blob);
+    EXPECT_EQ(restored.getCurrentProgram(), 7) << label;
+    for (const char* id : ids) EXPECT_EQ(valueOf(restored, id), valueOf(source, id)) << label << " " << id;
+  }
 }
 
 }  // namespace

@@ -494,6 +494,13 @@ juce::MemoryBlock binaryOfText(const juce::String& text) {
   return block;
 }
 
+// The whole state, its text readable in a failure message.
+std::string textOf(const juce::MemoryBlock& state) {
+  const auto* bytes = static_cast<const char*>(state.getData());
+  return state.getSize() < 8 ? std::string(bytes, state.getSize())
+                             : std::to_string(state.getSize()) + ":" + std::string(bytes + 8, state.getSize() - 8);
+}
+
 // A state as ours would be, but with another root.
 juce::MemoryBlock stateWithRoot(PluginProcessor& processor, const juce::String& root) {
   const juce::MemoryBlock state = stateOf(processor);
@@ -523,6 +530,14 @@ TEST(ProcessorStateTest, DataThatIsNotOurStateChangesNothing) {
   blobs.emplace_back("self-referencing entity",
                      binaryOfText("<!DOCTYPE PARAMETERS [<!ENTITY a \"&a;&a;\">]><PARAMETERS x=\"&a;\"/>"));
   blobs.emplace_back("deep nesting", binaryOfText(deeplyNested(100000)));
+  // JUCE's parser never returns on the first and reads past the end of the
+  // second (23 bytes, no NUL after the text).
+  blobs.emplace_back("processing instruction before text",
+                     juce::MemoryBlock("VC2!\x1f\x00\x00\x00<PARAMETERS><?x?>a</PARAMETERS>", 39));
+  blobs.emplace_back("trailing hexadecimal reference", juce::MemoryBlock("VC2!\x0f\x00\x00\x00<PARAMETERS>&#x", 23));
+  blobs.emplace_back("length beyond the data", juce::MemoryBlock("VC2!\xff\xff\xff\x7f<PARAMETERS>&#x", 23));
+  blobs.emplace_back("negative length", juce::MemoryBlock("VC2!\xff\xff\xff\xff<PARAMETERS/>", 21));
+  blobs.emplace_back("control character", binaryOfText("<PARAMETERS x=\"\x07\"/>"));
 
   for (const auto& [name, blob] : blobs) {
     PluginProcessor processor;
@@ -562,6 +577,131 @@ TEST(ProcessorStateTest, ValueThatIsNotAFiniteNumberKeepsTheCurrentValue) {
     const float expected = isDamaged ? valueOf(reference, id) : valueOf(source, id);
     EXPECT_TRUE(std::isfinite(valueOf(processor, id))) << id;
     EXPECT_EQ(valueOf(processor, id), expected) << id;
+  }
+}
+
+// Sets every parameter and the program to random values, the program at a
+// random place among the parameters, as a host that shows the program as one
+// more parameter does.
+void randomise(PluginProcessor& processor, juce::Random& random) {
+  const auto parameters = processor.getParameters();
+  const int programPosition = random.nextInt(parameters.size() + 1);
+  for (int i = 0; i <= parameters.size(); ++i) {
+    if (i == programPosition)
+      processor.setCurrentProgram(random.nextInt(processor.getNumPrograms()));
+    else
+      parameters[i < programPosition ? i : i - 1]->setValueNotifyingHost(random.nextFloat());
+  }
+}
+
+// A state restored over other random values and another program brings back
+// every value and the program.
+TEST(ProcessorStateTest, RestoresRandomValuesAndTheProgramOverOtherRandomOnes) {
+  for (const juce::int64 seed : {1, 2, 3, 20261228}) {
+    juce::Random random(seed);
+    PluginProcessor processor;
+    randomise(processor, random);
+    std::vector<float> values;
+    for (auto* parameter : processor.getParameters()) values.push_back(parameter->getValue());
+    const int program = processor.getCurrentProgram();
+    const juce::MemoryBlock state = stateOf(processor);
+
+    randomise(processor, random);
+    restore(processor, state);
+    EXPECT_EQ(processor.getCurrentProgram(), program) << seed;
+    for (int i = 0; i < processor.getParameters().size(); ++i)
+      EXPECT_EQ(processor.getParameters()[i]->getValue(), values[static_cast<std::size_t>(i)])
+          << seed << " " << processor.getParameters()[i]->getName(64);
+  }
+}
+
+// A restored state saves the same whatever the instance held before it, so a
+// state that went through a restore once never changes again, and what it
+// saves restores the same values and program.
+TEST(ProcessorStateTest, ARestoredStateSavesTheSameWhateverTheInstanceHeld) {
+  PluginProcessor source;
+  juce::Random random(7);
+  randomise(source, random);
+  const juce::MemoryBlock valid = stateOf(source);
+  const auto validXml = juce::AudioProcessor::getXmlFromBinary(valid.getData(), static_cast<int>(valid.getSize()));
+  ASSERT_NE(validXml, nullptr);
+  const juce::String children = [&] {
+    juce::String text;
+    for (auto* child : validXml->getChildIterator())
+      text << child->toString(juce::XmlElement::TextFormat().singleLine().withoutHeader());
+    return text;
+  }();
+
+  std::vector<juce::MemoryBlock> states{valid};
+  for (const juce::String& text :
+       {// Values off the grid, outside the range, not numbers, in odd forms.
+        juce::String("<PARAMETERS><PARAM id=\"skip\" value=\"1.4\"/><PARAM id=\"gate\" value=\"12.345\"/>"
+                     "<PARAM id=\"highpass\" value=\"1234.5678\"/><PARAM id=\"harmonic1\" value=\"500\"/>"
+                     "<PARAM id=\"output_level\" value=\"-1000\"/><PARAM id=\"duty_cycle\" value=\"0\"/>"
+                     "<PARAM id=\"boost\" value=\"nan\"/><PARAM id=\"threshold\" value=\"abc\"/>"
+                     "<PARAM id=\"dry_wet\" value=\"\"/><PARAM id=\"lowpass\" value=\" 7e3\"/>"
+                     "<PARAM id=\"min_length\" value=\"-0\"/><PARAM id=\"harmonic2\" value=\"1e-40\"/></PARAMETERS>"),
+        juce::String("<PARAMETERS><PARAM id=\"skip\" value=\"2.6\"/><PARAM id=\"gate\" value=\"inf\"/></PARAMETERS>"),
+        juce::String("<PARAMETERS><PARAM id=\"gate\" value=\"10\" value=\"20\"/></PARAMETERS>"),
+        // One parameter in several children, the last without a value, in
+        // a child of another type, with its attributes twice.
+        "<PARAMETERS>" + children +
+            "<PARAM id=\"gate\" value=\"30\"/><PARAM id=\"gate\"/>"
+            "<FOO id=\"boost\" value=\"7\"/><PARAM id=\"skip\" value=\"4\" value=\"2\" id=\"gate\"/></PARAMETERS>",
+        // Missing parameters, unknown ones, and things around them.
+        juce::String(
+            "<PARAMETERS version=\"9\" program=\"5\" program=\"6\">text<!-- c --><![CDATA[x]]>"
+            "<PARAM id=\"nothing\" value=\"1\"/><extra a=\"&#x1F600;\"><deeper b=\"&amp;\"/></extra>"
+            "<PARAM id=\"harmonic3\" value=\"33\" colour=\"red\"/><PARAM id=\"dry_wet\" base64:value=\"3.AAAA\"/>"
+            "</PARAMETERS>"),
+        juce::String("<PARAMETERS program=\"12\"/>"), juce::String("<PARAMETERS program=\"x\"><PARAM/></PARAMETERS>")})
+    states.push_back(binaryOfText(text));
+  // And random damage to a valid state.
+  const char* const values[] = {"0", "100", "3.14159", "-5", "20001", "nan", "", "1e9", "2.5", "0.005"};
+  for (int i = 0; i < 60; ++i) {
+    juce::XmlElement xml(*validXml);
+    for (int change = 0; change < 4; ++change) {
+      auto* child = xml.getChildElement(random.nextInt(xml.getNumChildElements()));
+      switch (random.nextInt(5)) {
+        case 0:
+          child->setAttribute("value", values[random.nextInt(10)]);
+          break;
+        case 1:
+          xml.addChildElement(new juce::XmlElement(*child));
+          break;
+        case 2:
+          if (xml.getNumChildElements() > 1) xml.removeChildElement(child, true);
+          break;
+        case 3:
+          child->removeAttribute("value");
+          break;
+        default:
+          xml.setAttribute("program", random.nextInt(16));
+          break;
+      }
+    }
+    states.push_back(binaryOf(xml));
+  }
+
+  // Over the defaults a value JUCE clamps or snaps to the default changes
+  // nothing, over random values it does.
+  for (std::size_t i = 0; i < states.size(); ++i) {
+    for (const bool firstFresh : {true, false}) {
+      PluginProcessor first;
+      if (!firstFresh) randomise(first, random);
+      restore(first, states[i]);
+      const juce::MemoryBlock saved = stateOf(first);
+      for (const bool secondFresh : {true, false}) {
+        PluginProcessor second;
+        if (!secondFresh) randomise(second, random);
+        restore(second, saved);
+        EXPECT_EQ(textOf(stateOf(second)), textOf(saved)) << i << " " << firstFresh << secondFresh;
+        EXPECT_EQ(second.getCurrentProgram(), first.getCurrentProgram()) << i;
+        for (const auto& id : parameterIds(first)) EXPECT_EQ(valueOf(second, id), valueOf(first, id)) << i << " " << id;
+      }
+      restore(first, saved);
+      EXPECT_EQ(textOf(stateOf(first)), textOf(saved)) << i << " " << firstFresh;
+    }
   }
 }
 

@@ -7,8 +7,10 @@ namespace corvx::corvUI {
 
 // Reads a layout document into a component manager and writes one back.
 // Layout text is outside input: a DOCTYPE, nesting deeper than 32 elements or
-// text that is not well-formed XML raise std::runtime_error before the
-// manager is touched.
+// text that is not well-formed XML (characters XML 1.0 cannot carry
+// included) raise std::runtime_error before the manager is touched. Writing
+// a model that holds such a character raises std::invalid_argument, so that
+// every text written reads back.
 class ComponentSerializer : public core::IComponentSerializer {
 public:
   explicit ComponentSerializer(core::IComponentManager& componentManager);

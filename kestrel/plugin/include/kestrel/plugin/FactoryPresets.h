@@ -60,6 +60,10 @@ class PresetManager {
   // would: the host is told, and the parameter state's listeners run on the
   // calling thread. An index with no preset changes nothing.
   void apply(int index);
+  // Makes index the current preset without touching any parameter, as a
+  // restored state whose values may differ from the preset's needs. An index
+  // with no preset changes nothing.
+  void select(int index);
   // Any thread.
   int getCurrentPreset() const;
 

@@ -80,10 +80,13 @@ class PluginProcessor : public juce::AudioProcessor, public engine::IVisualizati
   const juce::String getProgramName(int index) override;
   void changeProgramName(int index, const juce::String& newName) override;
 
-  // Binary XML of the parameter tree "PARAMETERS".
+  // Binary XML of the parameter tree "PARAMETERS", whose attribute "program"
+  // holds the current program.
   void getStateInformation(juce::MemoryBlock& destData) override;
   // Data that does not read as such a tree changes nothing; a value that is
-  // not a finite number keeps that parameter's current value.
+  // not a finite number keeps that parameter's current value. The program it
+  // names becomes the current one without being applied; a state without one
+  // keeps the current program.
   void setStateInformation(const void* data, int sizeInBytes) override;
 
   // With a single output channel every channel reads as channel 0. Zero data
@@ -102,6 +105,7 @@ class PluginProcessor : public juce::AudioProcessor, public engine::IVisualizati
   void process(juce::AudioBuffer<float>& buffer, bool bypass) noexcept;
   bool replaceEngines(uint64_t analysisPeriod, float sampleRate, uint64_t blockSize);
   void publishProcessingSupported();
+  void settleParameterChildren(juce::ValueTree& tree);
   uint64_t visualizedChannel(uint64_t channel) const;
 
   EditorFactory editorFactory;
