@@ -11,7 +11,6 @@
 #include <iostream>
 #include <mutex>
 #include <ostream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -72,11 +71,12 @@ TEST(AudioThreadCounters, SeeAllocationsBlockingLocksAndThrowsButNotTryLocks) {
   const ThreadCounts before = countsOnThisThread();
   { const std::lock_guard<std::mutex> lock(mutex); }
   { const std::unique_lock<std::mutex> attempt(mutex, std::try_to_lock); }
-  auto* allocated = new int(1);
-  delete allocated;
+  // Through a volatile pointer, so that the optimiser cannot drop the pair.
+  void* volatile allocated = ::operator new(8);
+  ::operator delete(allocated);
   try {
-    throw std::runtime_error("counted");
-  } catch (const std::exception&) {
+    throw 7;
+  } catch (int) {
   }
   const ThreadCounts counted = countsOnThisThread() - before;
   EXPECT_EQ(counted.allocations, 1u);
