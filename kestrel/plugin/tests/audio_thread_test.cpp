@@ -3,7 +3,6 @@
 // the calling thread while a processor runs, from the first block after
 // prepareToPlay on, through the situations a host creates.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdio>
@@ -88,6 +87,7 @@ TEST(AudioThreadCounters, SeeAllocationsBlockingLocksAndThrowsButNotTryLocks) {
   EXPECT_EQ(output.finish(), 4);
 }
 
+enum class Buses { Mono, Stereo, MonoToStereo };
 enum class Signal { Tone, Noise, HighestPitch };
 enum class BeforeEachBlock { Nothing, EveryParameterChanges, ProgramChanges, QueueOverflows };
 
@@ -95,7 +95,7 @@ struct AudioThreadCase {
   std::string name;
   double sampleRate;
   int blockSize;
-  int outputs;
+  Buses buses;
   Signal signal;
   BeforeEachBlock before;
   bool skipNothing = false;
@@ -132,19 +132,20 @@ TEST_P(AudioThread, BlockCallsNeitherAllocateNorLockNorThrowNorLog) {
   const AudioThreadCase& c = GetParam();
   PluginProcessor processor;
   juce::AudioProcessor::BusesLayout layout;
-  layout.inputBuses.add(c.outputs == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo());
-  layout.outputBuses.add(c.outputs == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo());
+  layout.inputBuses.add(c.buses == Buses::Stereo ? juce::AudioChannelSet::stereo() : juce::AudioChannelSet::mono());
+  layout.outputBuses.add(c.buses == Buses::Mono ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo());
   ASSERT_TRUE(processor.setBusesLayout(layout));
+  const int channels = c.buses == Buses::Mono ? 1 : 2;
   if (c.skipNothing) processor.getParameterState().getParameter("skip")->setValueNotifyingHost(0.0f);
 
-  juce::AudioBuffer<float> storage(c.outputs, c.blockSize);
+  juce::AudioBuffer<float> storage(channels, c.blockSize);
   juce::MidiBuffer midi;
   juce::Random random(42);
   if (c.preparedBefore) {
     processor.prepareToPlay(c.sampleRate, 2048);
-    juce::AudioBuffer<float> large(c.outputs, 2048);
+    juce::AudioBuffer<float> large(channels, 2048);
     for (int block = 0; block < 20; ++block) {
-      for (int ch = 0; ch < c.outputs; ++ch)
+      for (int ch = 0; ch < channels; ++ch)
         for (int i = 0; i < 2048; ++i) large.setSample(ch, i, random.nextFloat() - 0.5f);
       processor.processBlock(large, midi);
     }
@@ -180,10 +181,10 @@ TEST_P(AudioThread, BlockCallsNeitherAllocateNorLockNorThrowNorLog) {
     }
     add(changes, countsOnThisThread() - beforeChanges);
     const int samples = c.randomBlockSizes ? random.nextInt(c.blockSize + 1) : c.blockSize;
-    juce::AudioBuffer<float> buffer(storage.getArrayOfWritePointers(), c.outputs, samples);
+    juce::AudioBuffer<float> buffer(storage.getArrayOfWritePointers(), channels, samples);
     for (int i = 0; i < samples; ++i, ++t) {
       const float x = sampleOf(c.signal, t, random);
-      for (int ch = 0; ch < c.outputs; ++ch) buffer.setSample(ch, i, x);
+      for (int ch = 0; ch < channels; ++ch) buffer.setSample(ch, i, x);
     }
 
     const ThreadCounts before = countsOnThisThread();
@@ -205,24 +206,28 @@ using B = BeforeEachBlock;
 
 INSTANTIATE_TEST_SUITE_P(
     Situations, AudioThread,
-    ::testing::Values(
-        AudioThreadCase{"SteadyTone", 48000.0, 512, 2, Signal::Tone, B::Nothing},
-        AudioThreadCase{"NoiseWithNothingSkipped", 48000.0, 512, 2, Signal::Noise, B::Nothing, true},
-        AudioThreadCase{"NoiseWithNothingSkippedInTheLargestBlocks", 48000.0, 2048, 2, Signal::Noise, B::Nothing,
-                        true},
-        AudioThreadCase{"HighestPitchInTheLargestBlocks", 48000.0, 2048, 1, Signal::HighestPitch, B::Nothing, true},
-        AudioThreadCase{"HighestPitchAtTheHighestRate", 192000.0, 2048, 1, Signal::HighestPitch, B::Nothing, true},
-        AudioThreadCase{"HighestPitchInTheSmallestBlocks", 22050.0, 64, 1, Signal::HighestPitch, B::Nothing, true,
-                        false, false, false, 400},
-        AudioThreadCase{"NoiseAfterPreparingAgain", 48000.0, 512, 2, Signal::Noise, B::Nothing, true, false, false,
-                        true},
-        AudioThreadCase{"EveryParameterChangedBeforeEveryBlock", 48000.0, 512, 2, Signal::Noise,
-                        B::EveryParameterChanges},
-        AudioThreadCase{"ProgramChangedBeforeEveryBlock", 48000.0, 512, 2, Signal::Noise, B::ProgramChanges},
-        AudioThreadCase{"BypassedAfterTheParameterQueueOverflowed", 48000.0, 512, 2, Signal::Noise,
-                        B::QueueOverflows, false, true, false, false, 30},
-        AudioThreadCase{"RandomBlockSizesUpToThePreparedOne", 44100.0, 512, 2, Signal::Noise, B::Nothing, true,
-                        false, true, false, 400}),
+    ::testing::Values(AudioThreadCase{"SteadyTone", 48000.0, 512, Buses::Stereo, Signal::Tone, B::Nothing},
+                      AudioThreadCase{"MonoToStereo", 48000.0, 512, Buses::MonoToStereo, Signal::Tone, B::Nothing},
+                      AudioThreadCase{"NoiseWithNothingSkipped", 48000.0, 512, Buses::Stereo, Signal::Noise, B::Nothing,
+                                      true},
+                      AudioThreadCase{"NoiseWithNothingSkippedInTheLargestBlocks", 48000.0, 2048, Buses::Stereo,
+                                      Signal::Noise, B::Nothing, true},
+                      AudioThreadCase{"HighestPitchInTheLargestBlocks", 48000.0, 2048, Buses::Mono,
+                                      Signal::HighestPitch, B::Nothing, true},
+                      AudioThreadCase{"HighestPitchAtTheHighestRate", 192000.0, 2048, Buses::Mono, Signal::HighestPitch,
+                                      B::Nothing, true},
+                      AudioThreadCase{"HighestPitchInTheSmallestBlocks", 22050.0, 64, Buses::Mono, Signal::HighestPitch,
+                                      B::Nothing, true, false, false, false, 400},
+                      AudioThreadCase{"NoiseAfterPreparingAgain", 48000.0, 512, Buses::Stereo, Signal::Noise,
+                                      B::Nothing, true, false, false, true},
+                      AudioThreadCase{"EveryParameterChangedBeforeEveryBlock", 48000.0, 512, Buses::Stereo,
+                                      Signal::Noise, B::EveryParameterChanges},
+                      AudioThreadCase{"ProgramChangedBeforeEveryBlock", 48000.0, 512, Buses::Stereo, Signal::Noise,
+                                      B::ProgramChanges},
+                      AudioThreadCase{"BypassedAfterTheParameterQueueOverflowed", 48000.0, 512, Buses::Stereo,
+                                      Signal::Noise, B::QueueOverflows, false, true, false, false, 30},
+                      AudioThreadCase{"RandomBlockSizesUpToThePreparedOne", 44100.0, 512, Buses::Stereo, Signal::Noise,
+                                      B::Nothing, true, false, true, false, 400}),
     [](const ::testing::TestParamInfo<AudioThreadCase>& info) { return info.param.name; });
 
 }  // namespace
