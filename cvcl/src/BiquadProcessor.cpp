@@ -6,7 +6,20 @@ namespace corvx::cvcl {
 
 BiquadProcessor::BiquadProcessor(const BiquadCoefficients& coefficients) : coefficients_(coefficients) {}
 
-void BiquadProcessor::setCoefficients(const BiquadCoefficients& coefficients) { coefficients_ = coefficients; }
+void BiquadProcessor::setCoefficients(const BiquadCoefficients& coefficients) {
+  const BiquadCoefficients& c = coefficients;
+  const BiquadCoefficients& old = coefficients_;
+  if (c.b0 == old.b0 && c.b1 == old.b1 && c.b2 == old.b2 && c.a1 == old.a1 && c.a2 == old.a2) return;
+  coefficients_ = coefficients;
+  // z1 is the memory's share of the next output and is kept, so the output
+  // stays continuous. z2 only makes sense for the old coefficients: carried
+  // over as it is, the mismatch excites the new poles, and a filter retuned to
+  // a low corner (poles close to 1) amplifies it hundreds of times. Rebuilt
+  // from z1, the memory rings out as z1 · (p1^n + p2^n) / 2 on the new poles
+  // p1, p2, never louder than z1 itself for a stable filter. Zero memory
+  // stays exactly zero.
+  z2_ = z1_ == 0.0f ? 0.0f : 0.5f * c.a1 * z1_;
+}
 
 void BiquadProcessor::process(cvtl::ChannelView<float>& channel) {
   float* const x = channel.data;

@@ -110,18 +110,59 @@ TEST(BiquadProcessor, BlockSizesDoNotChangeTheResult) {
 }
 
 // Dyadic coefficients keep every value exact. After an impulse the first
-// filter leaves z1 = 0.25 and z2 = −0.125 behind; a pass-through filter loaded
-// afterwards outputs exactly that memory.
-TEST(BiquadProcessor, KeepsItsMemoryAcrossACoefficientChange) {
+// filter leaves z1 = 0.25 and z2 = -0.125 behind. The next filter (poles
+// +-0.5j) outputs z1 at once and rings it out as 0.25 * 0.5^n * cos(n * 90 deg);
+// the old z2 would have made its second output -0.125.
+TEST(BiquadProcessor, RingsItsMemoryOutOnTheNewPolesAfterACoefficientChange) {
   auto processor = makeProcessor({0.5f, 0.25f, 0.125f, -0.5f, 0.25f});
   std::vector<float> first{1.0f, 0.0f};
   processChannel(*processor, first.data(), first.size());
   EXPECT_EQ(first, (std::vector<float>{0.5f, 0.5f}));
 
-  setProcessorCoefficients(*processor, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f);
-  std::vector<float> second{0.0f, 0.0f, 0.0f, 0.0f};
+  setProcessorCoefficients(*processor, 1.0f, 0.0f, 0.0f, 0.0f, 0.25f);
+  std::vector<float> second(5, 0.0f);
   processChannel(*processor, second.data(), second.size());
-  EXPECT_EQ(second, (std::vector<float>{0.25f, -0.125f, 0.0f, 0.0f}));
+  EXPECT_EQ(second, (std::vector<float>{0.25f, 0.0f, -0.0625f, 0.0f, 0.015625f}));
+}
+
+// Loading the coefficients in force again, as a re-application of every
+// parameter does, must leave the output bit for bit as it was.
+TEST(BiquadProcessor, TheSameCoefficientsAgainChangeNothing) {
+  const BiquadCoefficients c = generated(2, 300.0f, 0.0f, 0.8f);
+  const std::vector<float> input = noise(64);
+  std::vector<float> uninterrupted = input;
+  processChannel(*makeProcessor(c), uninterrupted.data(), uninterrupted.size());
+
+  auto processor = makeProcessor(c);
+  std::vector<float> reloaded = input;
+  processChannel(*processor, reloaded.data(), 32);
+  processor->setCoefficients(c);
+  processChannel(*processor, reloaded.data() + 32, 32);
+  EXPECT_EQ(reloaded, uninterrupted);
+}
+
+// Full-scale input through a high-pass and a low-pass retuned at random
+// between 20 Hz and 20 kHz every 64 samples. Kept as they were, the two state
+// values turned a retune to a low corner into peaks of several hundred; held
+// steady, these filters peak near 2 on such input.
+TEST(BiquadProcessor, RetuningNeverMakesTheFilterRingLouderThanItsInput) {
+  for (int type : {1, 2}) {
+    std::unique_ptr<BiquadCoefficientGenerator> generator(
+        createBiquadCoefficientGenerator(type, 48000.0, 1000.0f, 0.0f, 0.8f));
+    auto processor = makeProcessor(generator->getCoefficients());
+    std::vector<float> block = noise(64);
+    uint64_t state = 5;
+    float peak = 0.0f;
+    for (int retune = 0; retune < 4000; ++retune) {
+      state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+      generator->setFrequency(20.0f * std::pow(1000.0f, static_cast<float>(state >> 40) / 16777216.0f));
+      processor->setCoefficients(generator->getCoefficients());
+      for (std::size_t i = 0; i < block.size(); ++i) block[i] = ((state >> (i % 32)) & 1) != 0 ? 1.0f : -1.0f;
+      processChannel(*processor, block.data(), block.size());
+      for (float sample : block) peak = std::max(peak, std::fabs(sample));
+    }
+    EXPECT_LT(peak, 3.0f) << "filter type " << type;
+  }
 }
 
 TEST(BiquadProcessor, AnEmptyBlockChangesNothing) {

@@ -1,6 +1,7 @@
 // The process functions run on the audio thread, where allocating is not
-// acceptable except for the rare doubling of a ring queue. These tests count
-// every global operator new in the test program while a kernel processes.
+// acceptable: only a queue given less room than its stream needs doubles.
+// These tests count every global operator new in the test program while a
+// kernel processes.
 #include <gtest/gtest.h>
 
 #include "orvo/testing/AllocationCounter.h"
@@ -78,6 +79,52 @@ TEST(ProcessAllocation, FollowersAllocateForABurstOnlyOnce) {
   EXPECT_GT(allocations_while_processing(phasor.get(), phasor_process, burst, burst.size()), 0u);
   for (int repeat = 0; repeat < 5; ++repeat)
     EXPECT_EQ(allocations_while_processing(phasor.get(), phasor_process, burst, burst.size()), 0u);
+}
+
+// The densest trigger stream a detector with timeout T can give followers
+// that run in blocks of n: triggers T apart, the last of them on the first
+// sample of a block, then a trigger on every sample. It leaves T + n - 1
+// periods pending at the start of a block's output.
+std::vector<float> densest_triggers(uint64_t timeout, uint64_t block) {
+  const uint64_t burst = (3 * timeout + block - 1) / block * block;
+  std::vector<float> triggers(burst + 4 * (timeout + block), 0.0f);
+  for (uint64_t t = burst; t > 0; t = t > timeout ? t - timeout : 0) triggers[t] = 0.5f;
+  std::fill(triggers.begin() + static_cast<std::ptrdiff_t>(burst), triggers.end(), 0.7f);
+  return triggers;
+}
+
+struct ReserveCase {
+  uint64_t timeout;
+  uint64_t block;
+};
+
+class FollowerReserve : public ::testing::TestWithParam<ReserveCase> {};
+
+TEST_P(FollowerReserve, RoomForTimeoutPlusBlockPeriodsIsNeverOutgrown) {
+  const auto [timeout, block] = GetParam();
+  const std::vector<float> triggers = densest_triggers(timeout, block);
+  auto hold = make_hold();
+  hold_reserve(hold.get(), timeout + block - 1);
+  EXPECT_EQ(allocations_while_processing(hold.get(), hold_process, triggers, block), 0u);
+  auto phasor = make_phasor();
+  phasor_reserve(phasor.get(), timeout + block - 1);
+  EXPECT_EQ(allocations_while_processing(phasor.get(), phasor_process, triggers, block), 0u);
+}
+
+// The analysis periods and block sizes of the plug-in's configurations, and a
+// pair whose bound is a power of two: one period less of room is outgrown.
+INSTANTIATE_TEST_SUITE_P(Configurations, FollowerReserve,
+                         ::testing::Values(ReserveCase{1024, 2048}, ReserveCase{2048, 512}, ReserveCase{2048, 2048},
+                                           ReserveCase{8192, 64}, ReserveCase{8192, 2048}, ReserveCase{64, 65}));
+
+TEST(FollowerReserve, OnePeriodLessIsOutgrownByTheDensestStream) {
+  const std::vector<float> triggers = densest_triggers(64, 65);
+  auto hold = make_hold();
+  hold_reserve(hold.get(), 127);
+  EXPECT_GT(allocations_while_processing(hold.get(), hold_process, triggers, 65), 0u);
+  auto phasor = make_phasor();
+  phasor_reserve(phasor.get(), 127);
+  EXPECT_GT(allocations_while_processing(phasor.get(), phasor_process, triggers, 65), 0u);
 }
 
 class DelayAllocation : public ::testing::TestWithParam<uint64_t> {};

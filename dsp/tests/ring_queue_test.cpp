@@ -39,6 +39,24 @@ TEST_P(RingQueueCapacity, HoldsOneLessThanItsCapacityBeforeGrowing) {
 
 INSTANTIATE_TEST_SUITE_P(Initial, RingQueueCapacity, ::testing::Values(2, 4, 8, 4096));
 
+// Room for n elements is the smallest power of two above n, made in one
+// step out of a wrapped ring; a smaller request changes nothing.
+TEST(RingQueue, ReserveMakesRoomKeepingElementsAndOrder) {
+  RingQueue<uint64_t> queue(8);
+  for (uint64_t i = 0; i < 5; ++i) queue.push(i);
+  for (uint64_t i = 0; i < 3; ++i) ASSERT_EQ(queue.pop(), i);
+  for (uint64_t i = 5; i < 10; ++i) queue.push(i);  // wraps
+  queue.reserve(7);
+  EXPECT_EQ(queue.capacity(), 8u);
+  queue.reserve(16);
+  EXPECT_EQ(queue.capacity(), 32u);
+  for (uint64_t i = 10; i < 19; ++i) queue.push(i);
+  EXPECT_EQ(queue.size(), 16u);
+  EXPECT_EQ(queue.capacity(), 32u);
+  for (uint64_t i = 3; i < 19; ++i) ASSERT_EQ(queue.pop(), i);
+  EXPECT_TRUE(queue.empty());
+}
+
 class RingQueueWrapped : public ::testing::TestWithParam<uint64_t> {};
 
 // The read index is moved to every slot before the queue fills, so the

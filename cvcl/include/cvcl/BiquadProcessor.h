@@ -7,7 +7,9 @@ namespace corvx::cvcl {
 
 class IBiquadProcessor : public IChannelProcessor {
  public:
-  // Keeps the filter's memory, so that a sweep does not click.
+  // Keeps the filter's memory, so that a sweep does not click, and lets it
+  // ring out on the new poles no louder than it is; the same coefficients
+  // again change nothing.
   virtual void setCoefficients(const BiquadCoefficients& coefficients) = 0;
 };
 

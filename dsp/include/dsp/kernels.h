@@ -36,12 +36,21 @@ void hold_process(Hold* hold, float* samples, uint64_t count);
 void hold_set_gate(Hold* hold, float gate);
 void hold_set_threshold(Hold* hold, float threshold);
 void hold_set_boost(Hold* hold, float boost);
+// Makes room for `periods` finished periods waiting to be output, so that
+// hold_process never allocates while no more are pending. Fed the output of a
+// zerox with timeout T in blocks of n samples, at most T + n - 1 are pending:
+// a trigger comes at least every T samples and every period lasts at least
+// one sample. The queue otherwise grows on demand. Allocates; stops the
+// program when memory runs out.
+void hold_reserve(Hold* hold, uint64_t periods);
 
 // Turns a trigger stream into a phase ramp per period.
 Phasor* phasor_new(void);
 void phasor_free(Phasor* phasor);
 void phasor_process(Phasor* phasor, float* samples, uint64_t count);
 void phasor_set_duty_cycle(Phasor* phasor, float duty_cycle);
+// As hold_reserve, for the lengths of the periods waiting for their ramp.
+void phasor_reserve(Phasor* phasor, uint64_t periods);
 
 // Turns a phase in [0, 1] into the sum of five harmonic sines.
 Additive* additive_new(void);

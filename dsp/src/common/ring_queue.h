@@ -11,7 +11,8 @@ namespace orvo::dsp {
 
 // A FIFO over a power-of-two ring that doubles when full and never shrinks.
 // One slot always stays free, so a queue of capacity c holds c - 1 elements
-// before it grows. Growing is the only allocation after construction.
+// before it grows. Growing (or reserving) is the only allocation after
+// construction.
 template <typename T>
 class RingQueue {
  public:
@@ -25,6 +26,17 @@ class RingQueue {
     if (size() == capacity_ - 1) grow();
     storage_[write_] = value;
     write_ = (write_ + 1) & (capacity_ - 1);
+  }
+
+  // Makes room for `count` elements, so that no push grows the queue while it
+  // holds at most that many; the elements and their order stay.
+  void reserve(uint64_t count) {
+    uint64_t capacity = capacity_;
+    while (capacity - 1 < count) {
+      if (capacity > UINT64_MAX / 2) fatal("capacity overflow");
+      capacity *= 2;
+    }
+    if (capacity != capacity_) regrow(capacity);
   }
 
   // The same as pushing each element in turn (the queue ends at the same
@@ -60,13 +72,16 @@ class RingQueue {
   }
 
   void grow() {
-    const uint64_t count = size();
     if (capacity_ > UINT64_MAX / 2) fatal("capacity overflow");
-    const uint64_t grown = capacity_ * 2;
-    std::unique_ptr<T[]> storage = allocate(grown);
+    regrow(capacity_ * 2);
+  }
+
+  void regrow(uint64_t capacity) {
+    const uint64_t count = size();
+    std::unique_ptr<T[]> storage = allocate(capacity);
     for (uint64_t i = 0; i < count; ++i) storage[i] = storage_[(read_ + i) & (capacity_ - 1)];
     storage_ = std::move(storage);
-    capacity_ = grown;
+    capacity_ = capacity;
     read_ = 0;
     write_ = count;
   }

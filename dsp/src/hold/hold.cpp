@@ -49,6 +49,7 @@ void hold_free(Hold* hold) {
 void hold_set_gate(Hold* hold, float gate) { hold->gate = gate; }
 void hold_set_threshold(Hold* hold, float threshold) { hold->threshold = threshold; }
 void hold_set_boost(Hold* hold, float boost) { hold->boost = boost; }
+void hold_reserve(Hold* hold, uint64_t periods) { hold->queue.reserve(periods); }
 
 void hold_process(Hold* hold, float* samples, uint64_t count) {
   if (count == 0) return;

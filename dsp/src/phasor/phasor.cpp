@@ -26,6 +26,7 @@ void phasor_free(Phasor* phasor) {
 }
 
 void phasor_set_duty_cycle(Phasor* phasor, float duty_cycle) { phasor->duty_cycle = duty_cycle; }
+void phasor_reserve(Phasor* phasor, uint64_t periods) { phasor->queue.reserve(periods); }
 
 void phasor_process(Phasor* phasor, float* samples, uint64_t count) {
   if (count == 0) return;

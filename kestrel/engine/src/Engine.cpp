@@ -6,6 +6,12 @@ namespace {
 
 constexpr uint64_t kDisplaySize = 512;
 
+// The followers read the detector's triggers, which come at least every
+// analysis period (its timeout), in chain blocks of blockSize. Their queues
+// never hold more periods than this, each period lasting at least a sample,
+// so no block ever has to grow them on the audio thread.
+uint64_t maximumPendingPeriods(uint64_t analysisPeriod, uint64_t blockSize) { return analysisPeriod + blockSize - 1; }
+
 // Readers on other threads take the level with one load, never a lock.
 static_assert(std::atomic<uint64_t>::is_always_lock_free);
 
@@ -16,8 +22,8 @@ Engine::Engine(uint64_t channel, uint64_t analysisPeriod, float sampleRate, uint
       sampleRate_(sampleRate),
       zeroX_(factory.createZeroXProcessor(analysisPeriod)),
       additive_(factory.createAdditiveProcessor()),
-      phasor_(factory.createPhasorProcessor()),
-      hold_(factory.createHoldProcessor()),
+      phasor_(factory.createPhasorProcessor(maximumPendingPeriods(analysisPeriod, blockSize))),
+      hold_(factory.createHoldProcessor(maximumPendingPeriods(analysisPeriod, blockSize))),
       inputDelay_(factory.createDelayProcessor(analysisPeriod)),
       dryDelay_(factory.createDelayProcessor(analysisPeriod)),
       triggerDelay_(factory.createDelayProcessor(analysisPeriod)),

@@ -24,9 +24,13 @@ std::unique_ptr<IDelayProcessor> Factory::createDelayProcessor(uint64_t length) 
   return std::make_unique<DelayProcessor>(length);
 }
 
-std::unique_ptr<IHoldProcessor> Factory::createHoldProcessor() { return std::make_unique<HoldProcessor>(); }
+std::unique_ptr<IHoldProcessor> Factory::createHoldProcessor(uint64_t pendingPeriods) {
+  return std::make_unique<HoldProcessor>(pendingPeriods);
+}
 
-std::unique_ptr<IPhasorProcessor> Factory::createPhasorProcessor() { return std::make_unique<PhasorProcessor>(); }
+std::unique_ptr<IPhasorProcessor> Factory::createPhasorProcessor(uint64_t pendingPeriods) {
+  return std::make_unique<PhasorProcessor>(pendingPeriods);
+}
 
 std::unique_ptr<IXFaderProcessor> Factory::createXFaderProcessor(float sampleRate, uint64_t blockSize) {
   return std::make_unique<XFaderProcessor>(sampleRate, blockSize);

@@ -26,11 +26,15 @@ void AdditiveProcessor::setHarmonic(uint64_t index, float amplitude) {
   additive_set_harmonic(kernel(), index, amplitude);
 }
 
-PhasorProcessor::PhasorProcessor() : KernelProcessor(phasor_new()) {}
+PhasorProcessor::PhasorProcessor(uint64_t pendingPeriods) : KernelProcessor(phasor_new()) {
+  phasor_reserve(kernel(), pendingPeriods);
+}
 
 void PhasorProcessor::setDutyCycle(float fraction) { phasor_set_duty_cycle(kernel(), fraction); }
 
-HoldProcessor::HoldProcessor() : KernelProcessor(hold_new()) {}
+HoldProcessor::HoldProcessor(uint64_t pendingPeriods) : KernelProcessor(hold_new()) {
+  hold_reserve(kernel(), pendingPeriods);
+}
 
 void HoldProcessor::setThreshold(float fraction) { hold_set_threshold(kernel(), fraction); }
 

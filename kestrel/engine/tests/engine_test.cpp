@@ -232,13 +232,14 @@ class RecordingFactory final : public IFactory {
     const std::string name = "delay" + std::to_string(++delays);
     return std::make_unique<RecordedProcessor<IDelayProcessor>>(real.createDelayProcessor(length), journal, name);
   }
-  std::unique_ptr<IHoldProcessor> createHoldProcessor() override {
-    note("createHoldProcessor", {});
-    return keep(hold, std::make_unique<RecordedHold>(real.createHoldProcessor(), journal, "hold"));
+  std::unique_ptr<IHoldProcessor> createHoldProcessor(uint64_t pendingPeriods) override {
+    note("createHoldProcessor", {pendingPeriods});
+    return keep(hold, std::make_unique<RecordedHold>(real.createHoldProcessor(pendingPeriods), journal, "hold"));
   }
-  std::unique_ptr<IPhasorProcessor> createPhasorProcessor() override {
-    note("createPhasorProcessor", {});
-    return keep(phasor, std::make_unique<RecordedPhasor>(real.createPhasorProcessor(), journal, "phasor"));
+  std::unique_ptr<IPhasorProcessor> createPhasorProcessor(uint64_t pendingPeriods) override {
+    note("createPhasorProcessor", {pendingPeriods});
+    return keep(phasor,
+                std::make_unique<RecordedPhasor>(real.createPhasorProcessor(pendingPeriods), journal, "phasor"));
   }
   std::unique_ptr<IXFaderProcessor> createXFaderProcessor(float sampleRate, uint64_t blockSize) override {
     note("createXFaderProcessor", {static_cast<uint64_t>(sampleRate), blockSize});
@@ -299,8 +300,8 @@ TEST(EngineConstruction, BuildsItsPartsInOrderRegistersLastAndUnregistersFirst) 
   RecordedCache& cache = *factory.cache;
   EXPECT_THAT(cache.added, ElementsAre(asListener));
   EXPECT_THAT(factory.journal,
-              ElementsAre("createZeroXProcessor(2048)", "createAdditiveProcessor()", "createPhasorProcessor()",
-                          "createHoldProcessor()", "createDelayProcessor(2048)", "createDelayProcessor(2048)",
+              ElementsAre("createZeroXProcessor(2048)", "createAdditiveProcessor()", "createPhasorProcessor(2559)",
+                          "createHoldProcessor(2559)", "createDelayProcessor(2048)", "createDelayProcessor(2048)",
                           "createDelayProcessor(2048)", "createEqualizer(48000)", "createXFaderProcessor(48000, 512)",
                           "createLevelProcessor(48000, 512)", "createLevelAnalyzer(48000)",
                           "createVisualizationCache(2048, 512)", "cache.addListener"));

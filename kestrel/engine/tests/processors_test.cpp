@@ -121,7 +121,7 @@ std::vector<KernelCase> kernelCases() {
        phases},
       {"Phasor",
        [] {
-         auto p = std::make_unique<PhasorProcessor>();
+         auto p = std::make_unique<PhasorProcessor>(8);
          p->setDutyCycle(0.35f);
          return p;
        },
@@ -133,7 +133,7 @@ std::vector<KernelCase> kernelCases() {
        triggers},
       {"Hold",
        [] {
-         auto p = std::make_unique<HoldProcessor>();
+         auto p = std::make_unique<HoldProcessor>(8);
          p->setThreshold(0.45f);
          p->setBoost(0.3f);
          p->setGate(0.1f);

@@ -48,16 +48,19 @@ const FactoryPreset& getFactoryPreset(int index) {
   return factoryPresets[static_cast<std::size_t>(index)];
 }
 
-PresetManager::PresetManager(juce::AudioProcessorValueTreeState& state) : state(state) {}
+PresetManager::PresetManager(juce::AudioProcessorValueTreeState& state) {
+  for (std::size_t row = 0; row < parameterDefinitions.size(); ++row) {
+    const auto& id = parameterDefinitions[row].id;
+    parameters[row] = state.getParameter(juce::String::fromUTF8(id.data(), static_cast<int>(id.size())));
+  }
+}
 
 void PresetManager::apply(int index) {
   if (index < 0 || index >= getNumFactoryPresets()) return;
   currentPreset.store(index);
   const auto values = getFactoryPreset(index).values();
   for (std::size_t row = 0; row < parameterDefinitions.size(); ++row) {
-    const auto& id = parameterDefinitions[row].id;
-    juce::RangedAudioParameter* parameter =
-        state.getParameter(juce::String::fromUTF8(id.data(), static_cast<int>(id.size())));
+    juce::RangedAudioParameter* parameter = parameters[row];
     const auto& range = parameter->getNormalisableRange();
     parameter->setValueNotifyingHost(range.convertTo0to1(range.snapToLegalValue(values[row])));
   }

@@ -188,8 +188,8 @@ class FakeFactory : public engine::IFactory {
   }
   std::unique_ptr<engine::IAdditiveProcessor> createAdditiveProcessor() override { return nullptr; }
   std::unique_ptr<engine::IDelayProcessor> createDelayProcessor(uint64_t) override { return nullptr; }
-  std::unique_ptr<engine::IHoldProcessor> createHoldProcessor() override { return nullptr; }
-  std::unique_ptr<engine::IPhasorProcessor> createPhasorProcessor() override { return nullptr; }
+  std::unique_ptr<engine::IHoldProcessor> createHoldProcessor(uint64_t) override { return nullptr; }
+  std::unique_ptr<engine::IPhasorProcessor> createPhasorProcessor(uint64_t) override { return nullptr; }
   std::unique_ptr<engine::IXFaderProcessor> createXFaderProcessor(float, uint64_t) override { return nullptr; }
   std::unique_ptr<engine::IZeroXProcessor> createZeroXProcessor(uint64_t) override { return nullptr; }
   std::unique_ptr<engine::IEqualizer> createEqualizer(float) override { return nullptr; }

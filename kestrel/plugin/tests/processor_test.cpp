@@ -727,6 +727,31 @@ TEST(ProcessorPreferencesTest, LoadsTheUsersPreferencesWhenTheirFolderExists) {
   folder.deleteRecursively();
 }
 
+// Every parameter jumps to a random value, often to an end of its range,
+// before every block while full-scale noise plays. The loudest static settings
+// peak near 16 on such input; filters retuned while holding their memory once
+// turned these jumps into peaks of several thousand.
+TEST(ProcessorAutomationTest, RandomJumpsOfEveryParameterStayNearTheLoudestStaticPeak) {
+  constexpr int blockSize = 512;
+  PluginProcessor processor;
+  processor.prepareToPlay(48000.0, blockSize);
+  juce::AudioBuffer<float> buffer(2, blockSize);
+  juce::MidiBuffer midi;
+  juce::Random random(15);
+  float peak = 0.0f;
+  for (int block = 0; block < 2000; ++block) {
+    for (auto* parameter : processor.getParameters()) {
+      const float pick = random.nextFloat();
+      parameter->setValueNotifyingHost(pick < 0.3f ? 0.0f : pick > 0.7f ? 1.0f : random.nextFloat());
+    }
+    for (int c = 0; c < 2; ++c)
+      for (int i = 0; i < blockSize; ++i) buffer.setSample(c, i, random.nextBool() ? 1.0f : -1.0f);
+    processor.processBlock(buffer, midi);
+    peak = std::max(peak, buffer.getMagnitude(0, blockSize));
+  }
+  EXPECT_LT(peak, 24.0f);
+}
+
 TEST(ProcessorAllocationTest, BlockCallsAllocateNothingInSteadyState) {
   constexpr int blockSize = 512;
   PluginProcessor supported;

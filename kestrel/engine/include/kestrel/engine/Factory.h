@@ -17,8 +17,8 @@ class Factory final : public IFactory {
                                         uint64_t blockSize) override;
   std::unique_ptr<IAdditiveProcessor> createAdditiveProcessor() override;
   std::unique_ptr<IDelayProcessor> createDelayProcessor(uint64_t length) override;
-  std::unique_ptr<IHoldProcessor> createHoldProcessor() override;
-  std::unique_ptr<IPhasorProcessor> createPhasorProcessor() override;
+  std::unique_ptr<IHoldProcessor> createHoldProcessor(uint64_t pendingPeriods) override;
+  std::unique_ptr<IPhasorProcessor> createPhasorProcessor(uint64_t pendingPeriods) override;
   std::unique_ptr<IXFaderProcessor> createXFaderProcessor(float sampleRate, uint64_t blockSize) override;
   std::unique_ptr<IZeroXProcessor> createZeroXProcessor(uint64_t timeout) override;
   std::unique_ptr<IEqualizer> createEqualizer(float sampleRate) override;

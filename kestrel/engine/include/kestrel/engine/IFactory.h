@@ -19,8 +19,10 @@ class IFactory {
                                                 uint64_t blockSize) = 0;
   virtual std::unique_ptr<IAdditiveProcessor> createAdditiveProcessor() = 0;
   virtual std::unique_ptr<IDelayProcessor> createDelayProcessor(uint64_t length) = 0;
-  virtual std::unique_ptr<IHoldProcessor> createHoldProcessor() = 0;
-  virtual std::unique_ptr<IPhasorProcessor> createPhasorProcessor() = 0;
+  // pendingPeriods: the most finished periods that may wait at once, all of
+  // them with room made at creation.
+  virtual std::unique_ptr<IHoldProcessor> createHoldProcessor(uint64_t pendingPeriods) = 0;
+  virtual std::unique_ptr<IPhasorProcessor> createPhasorProcessor(uint64_t pendingPeriods) = 0;
   virtual std::unique_ptr<IXFaderProcessor> createXFaderProcessor(float sampleRate, uint64_t blockSize) = 0;
   virtual std::unique_ptr<IZeroXProcessor> createZeroXProcessor(uint64_t timeout) = 0;
   virtual std::unique_ptr<IEqualizer> createEqualizer(float sampleRate) = 0;

@@ -42,13 +42,13 @@ class AdditiveProcessor final : public KernelProcessor<IAdditiveProcessor, Addit
 
 class PhasorProcessor final : public KernelProcessor<IPhasorProcessor, Phasor, phasor_process, phasor_free> {
  public:
-  PhasorProcessor();
+  explicit PhasorProcessor(uint64_t pendingPeriods);
   void setDutyCycle(float fraction) override;
 };
 
 class HoldProcessor final : public KernelProcessor<IHoldProcessor, Hold, hold_process, hold_free> {
  public:
-  HoldProcessor();
+  explicit HoldProcessor(uint64_t pendingPeriods);
   void setThreshold(float fraction) override;
   void setBoost(float fraction) override;
   void setGate(float fraction) override;

@@ -58,7 +58,8 @@ class PresetManager {
 
   // Sets all 15 parameters, in table order, as a user moving each control
   // would: the host is told, and the parameter state's listeners run on the
-  // calling thread. An index with no preset changes nothing.
+  // calling thread. An index with no preset changes nothing. Allocates
+  // nothing itself, as a host may select programs on its audio thread.
   void apply(int index);
   // Makes index the current preset without touching any parameter, as a
   // restored state whose values may differ from the preset's needs. An index
@@ -68,7 +69,9 @@ class PresetManager {
   int getCurrentPreset() const;
 
  private:
-  juce::AudioProcessorValueTreeState& state;
+  // Found once, in table order: looking a parameter up by its identifier
+  // builds a string.
+  std::array<juce::RangedAudioParameter*, parameterCount> parameters;
   std::atomic<int32_t> currentPreset{0};
 };
 
