@@ -12,6 +12,7 @@ packages=(
   libasound2-dev libfreetype-dev libgl-dev libpng-dev libjpeg-dev zlib1g-dev
   libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev libxrender-dev
   xvfb xauth libgl1-mesa-dri imagemagick
+  clang-14 libclang-rt-14-dev llvm-14
   locales
 )
 

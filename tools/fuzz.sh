@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang-14, AddressSanitizer, UndefinedBehaviorSanitizer
+# and libFuzzer, runs each target's regression inputs, then fuzzes every target
+# for the given time, all at once, one process (one core) each.
+# Usage: tools/fuzz.sh [seconds per target, default 60] [target...]
+#   (ORVO_FUZZ_BUILD_DIR picks the build folder, build-fuzz by default)
+# Fails on any finding: a crash, a sanitizer report, a leak, an input that takes
+# more than 10 s or more than 2 GB. A finding's input is left in
+# <build>/fuzz-findings/<target>/; run the target's program on that file to see
+# it again. What a run discovers is kept in <build>/fuzz-corpus/<target>/, so a
+# later run starts from there.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+seconds="${1:-60}"
+shift || true
+build_dir="${ORVO_FUZZ_BUILD_DIR:-$root/build-fuzz}"
+
+"$root/tools/setup.sh"
+ORVO_BUILD_TARGETS=orvo_fuzzers "$root/tools/configure-and-build.sh" "$build_dir" \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
+  -DORVO_FUZZ=ON -DBUILD_TESTING=OFF
+
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+options=(-timeout=10 -rss_limit_mb=2048)
+logs="$build_dir/fuzz-logs"
+mkdir -p "$logs"
+
+# Regression inputs first: each one once, then fuzzing from the seed corpus
+# and whatever earlier runs found.
+fuzz_target() {
+  local name="$1" folder="$2" program="$3"
+  local findings="$build_dir/fuzz-findings/$name" corpus="$build_dir/fuzz-corpus/$name"
+  mkdir -p "$findings" "$corpus"
+  local regressions=("$root/$folder"/regressions/*)
+  if [ -e "${regressions[0]}" ] &&
+     ! "$program" "${options[@]}" -artifact_prefix="$findings/" "${regressions[@]}" >"$logs/$name-regressions.log" 2>&1; then
+    echo "$name: a regression input fails; see $logs/$name-regressions.log" >&2
+    return 1
+  fi
+  "$program" "${options[@]}" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$findings/" \
+    "$corpus" "$root/$folder/corpus" >"$logs/$name.log" 2>&1 || {
+    echo "$name: finding; see $logs/$name.log and $findings/" >&2
+    return 1
+  }
+}
+
+pids=()
+names=()
+while IFS=: read -r name folder program; do
+  [ -n "$name" ] || continue
+  if [ $# -gt 0 ] && [[ " $* " != *" $name "* ]]; then continue; fi
+  fuzz_target "$name" "$folder" "$program" &
+  pids+=("$!")
+  names+=("$name")
+done <"$build_dir/fuzzers.txt"
+if [ ${#pids[@]} -eq 0 ]; then
+  echo "no such fuzz target: $*" >&2
+  exit 2
+fi
+
+status=0
+for i in "${!pids[@]}"; do
+  name="${names[$i]}"
+  if wait "${pids[$i]}"; then result=passed; else result=FAILED; status=1; fi
+  # libFuzzer's last status line carries the executions and the coverage.
+  last="$(grep -E '^#[0-9]+' "$logs/$name.log" 2>/dev/null | tail -n 1 || true)"
+  echo "$name: $result ${last:-(no fuzzing)}"
+done
+exit "$status"
