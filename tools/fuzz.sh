@@ -31,12 +31,17 @@ fuzz_target() {
   local name="$1" folder="$2" program="$3"
   local findings="$build_dir/fuzz-findings/$name" corpus="$build_dir/fuzz-corpus/$name"
   mkdir -p "$findings" "$corpus"
-  local regressions=("$root/$folder"/regressions/*)
-  if [ -e "${regressions[0]}" ] &&
-     ! "$program" "${options[@]}" -artifact_prefix="$findings/" "${regressions[@]}" >"$logs/$name-regressions.log" 2>&1; then
-    echo "$name: a regression input fails; see $logs/$name-regressions.log" >&2
-    return 1
-  fi
+  # One at a time: libFuzzer stops at the first input that fails.
+  local input failed=0
+  : >"$logs/$name-regressions.log"
+  for input in "$root/$folder"/regressions/*; do
+    [ -e "$input" ] || continue
+    if ! "$program" "${options[@]}" -artifact_prefix="$findings/" "$input" >>"$logs/$name-regressions.log" 2>&1; then
+      echo "$name: regression input ${input#"$root/"} fails; see $logs/$name-regressions.log" >&2
+      failed=1
+    fi
+  done
+  [ "$failed" -eq 0 ] || return 1
   "$program" "${options[@]}" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$findings/" \
     "$corpus" "$root/$folder/corpus" >"$logs/$name.log" 2>&1 || {
     echo "$name: finding; see $logs/$name.log and $findings/" >&2

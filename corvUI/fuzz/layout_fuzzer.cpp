@@ -42,6 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     manager = factory.createComponentManager(text);
   } catch (const corvUI::core::FileCompatibilityException&) {
     return 0;
+  } catch (const std::invalid_argument&) {
+    // A parameter that must be a number holds no number.
+    return 0;
   } catch (const std::runtime_error&) {
     return 0;
   }
