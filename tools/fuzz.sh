@@ -24,6 +24,11 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 options=(-timeout=10 -rss_limit_mb=2048)
 logs="$build_dir/fuzz-logs"
 mkdir -p "$logs"
+# The targets' scratch folders: an input that crashes a target leaves its
+# folder behind, here rather than in the system's temporary folder.
+export TMPDIR="$build_dir/fuzz-tmp"
+rm -rf "$TMPDIR"
+mkdir -p "$TMPDIR"
 
 # Regression inputs first: each one once, then fuzzing from the seed corpus
 # and whatever earlier runs found.
