@@ -13,6 +13,7 @@ packages=(
   libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev libxrender-dev
   xvfb xauth libgl1-mesa-dri imagemagick
   ardour  # the DAW of the suite's end-to-end test, run headless
+  clang-14 libclang-rt-14-dev llvm-14  # the fuzz targets' compiler and libFuzzer
   locales
 )
 

@@ -1,5 +1,7 @@
 #include "cvcl/file/AvailableReverbBundleDat.h"
 
+#include <cstring>
+
 #include "DatFile.h"
 #include "mrcv_generated.h"
 
@@ -29,17 +31,24 @@ std::vector<double> AvailableReverbBundleDat::getNumbers() const {
 }
 
 std::vector<std::string> AvailableReverbBundleDat::getNames() const {
+  detail::DecodeBudget budget(bytes_.size());
   std::vector<std::string> names;
   names.reserve(root_->names()->size());
-  for (const flatbuffers::String* name : *root_->names()) names.emplace_back(name->c_str());
+  for (const flatbuffers::String* name : *root_->names()) {
+    budget.spend(std::strlen(name->c_str()), 1);
+    names.emplace_back(name->c_str());
+  }
   return names;
 }
 
 std::vector<ReverbBundle> AvailableReverbBundleDat::getBundles() const {
+  detail::DecodeBudget budget(bytes_.size());
   std::vector<ReverbBundle> bundles;
   bundles.reserve(root_->bundles()->size());
-  for (const schema::ReverbBundleEntry* bundle : *root_->bundles())
+  for (const schema::ReverbBundleEntry* bundle : *root_->bundles()) {
+    budget.spend(std::strlen(bundle->name()->c_str()), 1);
     bundles.push_back({bundle->name()->c_str(), bundle->value()});
+  }
   return bundles;
 }
 

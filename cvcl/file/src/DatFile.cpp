@@ -74,14 +74,23 @@ bool haveEqualLengthChannels(const SampleRateIrs* irs) {
   return true;
 }
 
+DecodeBudget::DecodeBudget(size_t fileSize)
+    : remaining_(std::max(kMinimumBytes, kDecodedBytesPerFileByte * static_cast<uint64_t>(fileSize))) {}
+
+void DecodeBudget::spend(uint64_t count, uint64_t itemSize) {
+  requireReadable(itemSize == 0 || count <= remaining_ / itemSize);
+  remaining_ -= count * itemSize;
+}
+
 const schema::SampleRateIr& selectSampleRate(const SampleRateIrs& irs, double sampleRate) {
   for (const schema::SampleRateIr* ir : irs)
     if (static_cast<double>(ir->sampleRate()) == sampleRate) return *ir;
   throw FlatbufferDatSampleRateNotFoundException();
 }
 
-std::unique_ptr<cvtl::AudioBuffer<float>> buildImpulseResponse(const schema::SampleRateIr& ir) {
+std::unique_ptr<cvtl::AudioBuffer<float>> buildImpulseResponse(const schema::SampleRateIr& ir, DecodeBudget& budget) {
   const auto& channels = *ir.channels();
+  budget.spend(uint64_t{channels.size()} * channels.Get(0)->samples()->size(), sizeof(float));
   auto buffer = std::make_unique<cvtl::AudioBuffer<float>>(
       channels.size(), cvtl::BufferSize{channels.Get(0)->samples()->size()});
   for (flatbuffers::uoffset_t c = 0; c < channels.size(); ++c)

@@ -46,11 +46,14 @@ std::string HrirDat::getVersion() const { return detail::versionText(*root_->ver
 std::unique_ptr<IHrirSet> HrirDat::getHrirSet(const std::string& name) const {
   for (const schema::HrirSetEntry* set : *root_->sets()) {
     if (nameOf(*set) != name) continue;
+    // One budget for the whole set: its directions may all name the same
+    // impulse response.
+    detail::DecodeBudget budget(bytes_.size());
     std::vector<std::unique_ptr<cvtl::AudioBuffer<float>>> impulseResponses;
     impulseResponses.reserve(set->directions()->size());
     for (const schema::HrirDirection* direction : *set->directions())
       impulseResponses.push_back(
-          detail::buildImpulseResponse(detail::selectSampleRate(*direction->irs(), sampleRate_)));
+          detail::buildImpulseResponse(detail::selectSampleRate(*direction->irs(), sampleRate_), budget));
     return factory_->createHrirSet(set->id(), std::string(nameOf(*set)),
                                    static_cast<uint64_t>(set->resolution()), std::move(impulseResponses));
   }

@@ -16,6 +16,12 @@ const schema::MrirEntry* wellFormedEntry(const schema::MrirFile& root) {
   return entry;
 }
 
+std::unique_ptr<cvtl::AudioBuffer<float>> impulseResponseAt(const detail::SampleRateIrs& irs, double sampleRate,
+                                                            size_t fileSize) {
+  detail::DecodeBudget budget(fileSize);
+  return detail::buildImpulseResponse(detail::selectSampleRate(irs, sampleRate), budget);
+}
+
 }  // namespace
 
 MrirDat::MrirDat(const std::string& utf8Path, std::unique_ptr<Ifstream> stream)
@@ -28,15 +34,15 @@ uint32_t MrirDat::getId() const { return entry_->id(); }
 std::string MrirDat::getVersion() const { return detail::versionText(*root_->version()); }
 
 std::unique_ptr<cvtl::AudioBuffer<float>> MrirDat::getIrsA(double sampleRate) const {
-  return detail::buildImpulseResponse(detail::selectSampleRate(*entry_->irsA(), sampleRate));
+  return impulseResponseAt(*entry_->irsA(), sampleRate, bytes_.size());
 }
 
 std::unique_ptr<cvtl::AudioBuffer<float>> MrirDat::getIrsB(double sampleRate) const {
-  return detail::buildImpulseResponse(detail::selectSampleRate(*entry_->irsB(), sampleRate));
+  return impulseResponseAt(*entry_->irsB(), sampleRate, bytes_.size());
 }
 
 std::unique_ptr<cvtl::AudioBuffer<float>> MrirDat::getIrsC(double sampleRate) const {
-  return detail::buildImpulseResponse(detail::selectSampleRate(*entry_->irsC(), sampleRate));
+  return impulseResponseAt(*entry_->irsC(), sampleRate, bytes_.size());
 }
 
 std::pair<float, float> MrirDat::getValuePair() const {

@@ -46,7 +46,8 @@ const schema::RirEntry& entryOfType(const Entries& entries, int32_t type) {
 // The buffer takes the largest channel count and length over every sample
 // rate, so that an entry's impulse responses have one shape at any rate; what
 // the chosen rate does not fill stays silent.
-std::unique_ptr<cvtl::AudioBuffer<float>> buildImpulseResponse(const schema::RirEntry& entry, double sampleRate) {
+std::unique_ptr<cvtl::AudioBuffer<float>> buildImpulseResponse(const schema::RirEntry& entry, double sampleRate,
+                                                               size_t fileSize) {
   uint64_t channelCount = 0;
   uint64_t length = 0;
   for (const schema::SampleRateIr* ir : *entry.irs()) {
@@ -54,6 +55,7 @@ std::unique_ptr<cvtl::AudioBuffer<float>> buildImpulseResponse(const schema::Rir
     for (const schema::IrChannel* channel : *ir->channels())
       length = std::max<uint64_t>(length, channel->samples()->size());
   }
+  detail::DecodeBudget(fileSize).spend(channelCount * length, sizeof(float));
   auto buffer = std::make_unique<cvtl::AudioBuffer<float>>(channelCount, cvtl::BufferSize{length});
 
   const auto& channels = *detail::selectSampleRate(*entry.irs(), sampleRate).channels();
@@ -87,11 +89,11 @@ std::unique_ptr<cvtl::AudioBuffer<float>> RirDat::getRir(const std::string& name
   const auto& entry = findEntry(*entries_, [&name](const schema::RirEntry& candidate) {
     return std::string_view(candidate.name()->c_str(), candidate.name()->size()) == name;
   });
-  return buildImpulseResponse(entry, sampleRate_);
+  return buildImpulseResponse(entry, sampleRate_, bytes_.size());
 }
 
 std::unique_ptr<cvtl::AudioBuffer<float>> RirDat::getRir(int32_t type) const {
-  return buildImpulseResponse(entryOfType(*entries_, type), sampleRate_);
+  return buildImpulseResponse(entryOfType(*entries_, type), sampleRate_, bytes_.size());
 }
 
 }  // namespace corvx::cvcl::file

@@ -10,7 +10,10 @@ class FlatbufferDatFileNotFoundException : public std::runtime_error {
   FlatbufferDatFileNotFoundException() : std::runtime_error("Flatbuffer .dat file not readable") {}
 };
 
-// The data file was opened but is not a well-formed file of the expected kind.
+// The data file was opened but is not a well-formed file of the expected kind,
+// or a query would decode more than the file may give: 64 MiB, or 16 bytes per
+// byte of a file larger than 4 MiB (vectors and strings may be shared, so a
+// small file could otherwise ask for gigabytes).
 class FlatbufferDatFileReadableException : public std::runtime_error {
  public:
   FlatbufferDatFileReadableException() : std::runtime_error("Flatbuffer .dat file not readable") {}
