@@ -134,5 +134,31 @@ TEST(BiquadProcessor, AnEmptyBlockChangesNothing) {
   EXPECT_EQ(next[0], 0.5f);
 }
 
+// The cascade's bits are those of the two filters in turn, across blocks of
+// any size, and each filter's memory carries on where the cascade left it.
+TEST(BiquadCascade, GivesTheBitsOfBothFiltersInTurn) {
+  const BiquadCoefficients highpass = generated(1, 50.0f, 0.0f, 0.8f);
+  const BiquadCoefficients lowpass = generated(2, 3000.0f, 0.0f, 0.8f);
+  const std::vector<float> input = noise(300);
+  auto first = makeProcessor(highpass);
+  auto second = makeProcessor(lowpass);
+  std::vector<float> expected = input;
+  processChannel(*first, expected.data(), expected.size());
+  processChannel(*second, expected.data(), expected.size());
+
+  for (const std::size_t piece : {std::size_t{1}, std::size_t{2}, std::size_t{7}, std::size_t{64}}) {
+    auto cascadeFirst = makeProcessor(highpass);
+    auto cascadeSecond = makeProcessor(lowpass);
+    std::vector<float> output = input;
+    processCascade(*cascadeFirst, *cascadeSecond, output.data(), 0);
+    const std::size_t split = output.size() - 10;
+    for (std::size_t offset = 0; offset < split; offset += std::min(piece, split - offset))
+      processCascade(*cascadeFirst, *cascadeSecond, output.data() + offset, std::min(piece, split - offset));
+    processChannel(*cascadeFirst, output.data() + split, 10);
+    processChannel(*cascadeSecond, output.data() + split, 10);
+    EXPECT_EQ(output, expected) << "blocks of " << piece;
+  }
+}
+
 }  // namespace
 }  // namespace corvx::cvcl

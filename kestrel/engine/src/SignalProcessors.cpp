@@ -69,8 +69,7 @@ Equalizer::Equalizer(float sampleRate)
       lowpassFilter_(filterFor(*lowpassGenerator_)) {}
 
 void Equalizer::process(Buffer& buffer) {
-  cvcl::processChannel(*highpassFilter_, buffer.data(), buffer.size());
-  cvcl::processChannel(*lowpassFilter_, buffer.data(), buffer.size());
+  cvcl::processCascade(*highpassFilter_, *lowpassFilter_, buffer.data(), buffer.size());
 }
 
 void Equalizer::setHighpassFrequency(float hz) { retune(*highpassGenerator_, *highpassFilter_, hz); }
