@@ -25,7 +25,8 @@ BlockAdapter::BlockAdapter(uint64_t blockSize, Callback chain)
     : work(blockSize, 0.0f),
       inputFifo(2 * blockSize),
       outputFifo(2 * blockSize),
-      callback(std::move(chain)) {
+      callback(std::move(chain)),
+      spare(blockSize, 0.0f) {
   // The output starts one block behind the input; these zeros fill the gap.
   pushSamples(outputFifo, work);
 }
@@ -38,6 +39,14 @@ void BlockAdapter::process(Buffer& buffer) {
 // input samples held, so a piece of up to blockSize always fits both FIFOs and
 // always finds its output waiting.
 void BlockAdapter::processPiece(Buffer& piece) {
+  if (piece.size() == work.size() && inputFifo.empty()) {
+    swapBlock(piece);
+    return;
+  }
+  if (held != nullptr) {
+    pushSamples(outputFifo, *held);
+    held = nullptr;
+  }
   pushSamples(inputFifo, piece);
   if (inputFifo.size() >= work.size()) {
     popSamples(inputFifo, work);
@@ -45,6 +54,20 @@ void BlockAdapter::processPiece(Buffer& piece) {
     pushSamples(outputFifo, work);
   }
   popSamples(outputFifo, piece);
+}
+
+// With the input FIFO empty the output FIFO holds exactly one block, the
+// output due next: the same as the FIFOs give for a whole block, in two copies.
+void BlockAdapter::swapBlock(Buffer& piece) {
+  if (held == nullptr) {
+    popSamples(outputFifo, spare);
+    held = &spare;
+  }
+  Buffer& next = held == &work ? spare : work;
+  next.copyFrom(piece);
+  callback(next);
+  piece.copyFrom(*held);
+  held = &next;
 }
 
 BypassDelayLine::BypassDelayLine(uint64_t delay, uint64_t blockSize) : fifo(delay + blockSize) {

@@ -14,6 +14,9 @@ class BlockAdapter {
   using Callback = std::function<void(Buffer&)>;
 
   BlockAdapter(uint64_t blockSize, Callback chain);
+  // It points into itself.
+  BlockAdapter(const BlockAdapter&) = delete;
+  BlockAdapter& operator=(const BlockAdapter&) = delete;
 
   // Replaces the block in place with the chain's output delayed by blockSize.
   // A block longer than blockSize is taken in consecutive pieces of at most
@@ -23,11 +26,18 @@ class BlockAdapter {
 
  private:
   void processPiece(Buffer& piece);
+  void swapBlock(Buffer& piece);
 
   Buffer work;
   SampleFifo inputFifo;
   SampleFifo outputFifo;
   Callback callback;
+  // While the host delivers whole blocks the FIFOs stay empty and the block
+  // the output FIFO would hold waits in *held instead (work or spare), so
+  // each block costs two copies instead of four FIFO transfers. Null while
+  // the FIFOs are in use.
+  Buffer spare;
+  Buffer* held = nullptr;
 };
 
 // Delays its input by exactly delay samples: the bypass path, which must keep
