@@ -1,35 +1,83 @@
 #include "cvcl/LevelDetectors.h"
 
+#include <algorithm>
 #include <cmath>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace corvx::cvcl {
 
+namespace {
+
+// The index of the first of the count samples whose magnitude is above
+// peak (NaN never is), or count.
+uint64_t firstAbove(const float* x, uint64_t count, float peak) {
+  uint64_t i = 0;
+#if defined(__SSE2__)
+  const __m128 bound = _mm_set1_ps(peak);
+  const __m128 magnitudeMask = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+  for (; count - i >= 4; i += 4) {
+    const __m128 magnitude = _mm_and_ps(_mm_loadu_ps(x + i), magnitudeMask);
+    if (_mm_movemask_ps(_mm_cmpgt_ps(magnitude, bound)) != 0) break;
+  }
+#endif
+  while (i < count && !(std::fabs(x[i]) > peak)) ++i;
+  return i;
+}
+
+}  // namespace
+
 RmsDetector::RmsDetector(uint64_t windowLength) : windowLength_(windowLength) {}
 
+// Runs up to each window's end, with the state in locals: the sum of one
+// window is one chain of additions in sample order.
 void RmsDetector::process(cvtl::ChannelView<float>& channel) {
   const float* const x = channel.data;
-  for (uint64_t i = 0; i < channel.size; ++i) {
-    sum_ = std::pow(x[i], 2.0f) + sum_;
-    if (++count_ == windowLength_) {
-      rms_ = std::sqrt(sum_ / static_cast<float>(windowLength_));
-      count_ = 0;
-      sum_ = 0.0f;
+  const uint64_t n = channel.size;
+  uint64_t count = count_;
+  float sum = sum_;
+  for (uint64_t i = 0; i < n;) {
+    // A window of 0 samples never completes: its run is the rest.
+    const uint64_t run = windowLength_ > count ? std::min(n - i, windowLength_ - count) : n - i;
+    for (uint64_t k = i; k < i + run; ++k) sum = std::pow(x[k], 2.0f) + sum;
+    i += run;
+    count += run;
+    if (count == windowLength_) {
+      rms_ = std::sqrt(sum / static_cast<float>(windowLength_));
+      count = 0;
+      sum = 0.0f;
     }
   }
+  count_ = count;
+  sum_ = sum;
 }
 
 PeakDetector::PeakDetector(uint64_t holdLength) : holdLength_(holdLength) {}
 
 void PeakDetector::process(cvtl::ChannelView<float>& channel) {
   const float* const x = channel.data;
-  for (uint64_t i = 0; i < channel.size; ++i) {
+  const uint64_t n = channel.size;
+  float peak = peak_;
+  uint64_t count = count_;
+  for (uint64_t i = 0; i < n; ++i) {
+    // Samples before the hold runs out that do not beat the peak only count;
+    // they are skipped a vector at a time.
+    const uint64_t quiet = holdLength_ > count + 1 ? std::min(n - i, holdLength_ - count - 1) : 0;
+    const uint64_t next = i + firstAbove(x + i, quiet, peak);
+    count += next - i;
+    i = next;
+    if (i == n) break;
     const float magnitude = std::fabs(x[i]);
     // The sample that sets the peak is the first of its hold.
-    if (++count_ >= holdLength_ || magnitude > peak_) {
-      peak_ = magnitude;
-      count_ = 1;
+    if (++count >= holdLength_ || magnitude > peak) {
+      peak = magnitude;
+      count = 1;
     }
   }
+  peak_ = peak;
+  count_ = count;
 }
 
 RmsDetector* createRmsDetector(uint64_t windowLength) { return new RmsDetector(windowLength); }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -69,6 +70,39 @@ TEST(PeakDetector, AHoldOfOneFollowsEverySample) {
   std::unique_ptr<PeakDetector> detector(createPeakDetector(1));
   const auto peak = [](const PeakDetector& d) { return getPeak(d); };
   EXPECT_EQ(readings(*detector, peak, {0.5f, -0.25f, 0.0f, 1.0f}), (std::vector<float>{0.5f, 0.25f, 0.0f, 1.0f}));
+}
+
+// Whole blocks read as the sample-by-sample readings do at each block's end:
+// for windows and holds shorter than, equal to and longer than the blocks,
+// over a signal whose magnitude rises, falls and is sometimes NaN.
+TEST(LevelDetectors, WholeBlocksGiveTheSampleBySampleReadings) {
+  std::vector<float> signal(3000);
+  uint64_t state = 3;
+  for (std::size_t i = 0; i < signal.size(); ++i) {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    const float noise = static_cast<float>(state >> 40) / 8388608.0f - 1.0f;
+    signal[i] = i % 331 == 0 ? kNaN : noise * static_cast<float>(1 + (i / 200) % 5);
+  }
+  for (const uint64_t length : {uint64_t{0}, uint64_t{1}, uint64_t{5}, uint64_t{64}, uint64_t{700}}) {
+    std::unique_ptr<RmsDetector> rmsBySample(createRmsDetector(length));
+    std::unique_ptr<RmsDetector> rmsByBlock(createRmsDetector(length));
+    std::unique_ptr<PeakDetector> peakBySample(createPeakDetector(length));
+    std::unique_ptr<PeakDetector> peakByBlock(createPeakDetector(length));
+    std::vector<float> samples = signal;
+    for (std::size_t offset = 0, block = 0; offset < samples.size(); ++block) {
+      const std::size_t count = std::min<std::size_t>(block % 2 == 0 ? 64 : 37, samples.size() - offset);
+      for (std::size_t i = offset; i < offset + count; ++i) {
+        processChannel(*rmsBySample, &samples[i], 1);
+        processChannel(*peakBySample, &samples[i], 1);
+      }
+      processChannel(*rmsByBlock, samples.data() + offset, count);
+      processChannel(*peakByBlock, samples.data() + offset, count);
+      offset += count;
+      const auto same = [](float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+      ASSERT_PRED2(same, getRms(*rmsByBlock), getRms(*rmsBySample)) << "length " << length << ", block " << block;
+      ASSERT_PRED2(same, getPeak(*peakByBlock), getPeak(*peakBySample)) << "length " << length << ", block " << block;
+    }
+  }
 }
 
 std::vector<float> run(RampGenerator& ramp, std::size_t count) {
