@@ -66,11 +66,11 @@ void VisualizationCache::capture(const VisualizationData& snapshot) {
   const Buffer& triggers = snapshot.zeroCrossings;
   checkRoom(collected, capacity, triggers);
   const uint64_t end = std::min(collected + triggers.size(), samplesToCollect);
-  for (uint64_t position = collected; position < end;) {
-    const uint64_t point = position / window;
+  const float* const trigger = triggers.data();
+  for (uint64_t point = collected / window, position = collected; position < end; ++point) {
     const uint64_t stop = std::min(end, (point + 1) * window);
     bool positive = false;
-    for (; position < stop; ++position) positive |= triggers.data()[position - collected] > 0.0f;
+    for (; position < stop; ++position) positive |= trigger[position - collected] > 0.0f;
     if (positive) frame.zeroCrossings.data()[point] = 1.0f;
   }
 }
