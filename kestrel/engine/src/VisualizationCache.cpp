@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <stdexcept>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace corvx::kestrel::engine {
 
 namespace {
@@ -20,6 +24,22 @@ uint64_t windowOf(uint64_t samplesToCollect, uint64_t displaySize) {
 void checkRoom(uint64_t collected, uint64_t capacity, const Buffer& source) {
   if (collected > capacity || source.size() > capacity - collected)
     throw std::out_of_range("excess the size of this buffer");
+}
+
+// Calls mark(i) for every i < count with samples[i] > 0 (NaN is not).
+// Triggers are rare, so the samples are compared four at a time.
+template <typename Mark>
+void forEachPositive(const float* samples, uint64_t count, Mark&& mark) {
+  uint64_t i = 0;
+#if defined(__SSE2__)
+  const __m128 zero = _mm_setzero_ps();
+  for (; count - i >= 4; i += 4) {
+    int mask = _mm_movemask_ps(_mm_cmpgt_ps(_mm_loadu_ps(samples + i), zero));
+    for (; mask != 0; mask &= mask - 1) mark(i + static_cast<uint64_t>(__builtin_ctz(static_cast<unsigned>(mask))));
+  }
+#endif
+  for (; i < count; ++i)
+    if (samples[i] > 0.0f) mark(i);
 }
 
 }  // namespace
@@ -66,13 +86,9 @@ void VisualizationCache::capture(const VisualizationData& snapshot) {
   const Buffer& triggers = snapshot.zeroCrossings;
   checkRoom(collected, capacity, triggers);
   const uint64_t end = std::min(collected + triggers.size(), samplesToCollect);
-  const float* const trigger = triggers.data();
-  for (uint64_t point = collected / window, position = collected; position < end; ++point) {
-    const uint64_t stop = std::min(end, (point + 1) * window);
-    bool positive = false;
-    for (; position < stop; ++position) positive |= trigger[position - collected] > 0.0f;
-    if (positive) frame.zeroCrossings.data()[point] = 1.0f;
-  }
+  const uint64_t count = end > collected ? end - collected : 0;
+  forEachPositive(triggers.data(), count,
+                  [this](uint64_t i) { frame.zeroCrossings.data()[(collected + i) / window] = 1.0f; });
 }
 
 void VisualizationCache::accumulate(const VisualizationData& snapshot) {
