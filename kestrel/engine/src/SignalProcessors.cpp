@@ -26,6 +26,20 @@ void retune(cvcl::IBiquadCoefficientGenerator& generator, cvcl::IBiquadProcessor
   cvcl::setProcessorCoefficients(filter, c.b0, c.b1, c.b2, c.a1, c.a2);
 }
 
+// Once the ramp has settled every sample shares one angle, and its sine and
+// cosine are the only costly part of the mix. The weights are computed
+// exactly as equalPowerCrossfade computes them per sample, so both give the
+// same bits.
+void mixAt(float position, Buffer& wet, const Buffer& dry) {
+  constexpr float kHalfPi = 1.5707964f;
+  const float angle = ((std::clamp(position, -1.0f, 1.0f) + 1.0f) * 0.5f) * kHalfPi;
+  const float dryWeight = std::sin(angle);
+  const float wetWeight = std::cos(angle);
+  float* const w = wet.data();
+  const float* const d = dry.data();
+  for (uint64_t i = 0; i < wet.size(); ++i) w[i] = dryWeight * d[i] + wetWeight * w[i];
+}
+
 }  // namespace
 
 XFaderProcessor::XFaderProcessor(float sampleRate, uint64_t blockSize)
@@ -35,27 +49,21 @@ void XFaderProcessor::process(Buffer& wet, const Buffer& dry) {
   const uint64_t n = wet.size();
   if (n > positions_.size() || dry.size() < n) throw std::out_of_range("index exceeds the buffer capacity");
   if (n == 0) return;
+  if (ramp_->isSettled()) {
+    mixAt(ramp_->getCurrent(), wet, dry);
+    return;
+  }
   float* const position = positions_.data();
   cvcl::processChannel(*ramp_, position, n);
-
-  // Once the ramp has settled every sample shares one angle, and its sine and
-  // cosine are the only costly part of the mix. The weights below are computed
-  // exactly as equalPowerCrossfade computes them per sample, so both paths
-  // give the same bits.
+  // The last block of a ramp may already hold one position throughout.
   const float first = position[0];
   int moving = 0;
   for (uint64_t i = 1; i < n; ++i) moving |= position[i] != first;
   if (moving != 0) {
     cvcl::equalPowerCrossfade(wet.data(), dry.data(), position, n);
-    return;
+  } else {
+    mixAt(first, wet, dry);
   }
-  constexpr float kHalfPi = 1.5707964f;
-  const float angle = ((std::clamp(first, -1.0f, 1.0f) + 1.0f) * 0.5f) * kHalfPi;
-  const float dryWeight = std::sin(angle);
-  const float wetWeight = std::cos(angle);
-  float* const w = wet.data();
-  const float* const d = dry.data();
-  for (uint64_t i = 0; i < n; ++i) w[i] = dryWeight * d[i] + wetWeight * w[i];
 }
 
 void XFaderProcessor::setPosition(float position) { cvcl::setTarget(*ramp_, position); }
@@ -80,6 +88,14 @@ LevelProcessor::LevelProcessor(float sampleRate, uint64_t blockSize)
     : ramp_(cvcl::createRampGenerator(kRampTimeMs, 1.0f, sampleRate)), gains_(blockSize, 1.0f) {}
 
 void LevelProcessor::process(Buffer& buffer) {
+  // A settled ramp would fill the gains with one value: the block is scaled
+  // by it directly.
+  if (ramp_->isSettled() && buffer.size() <= gains_.size()) {
+    const float gain = ramp_->getCurrent();
+    float* const x = buffer.data();
+    for (uint64_t i = 0; i < buffer.size(); ++i) x[i] *= gain;
+    return;
+  }
   cvcl::processChannel(*ramp_, gains_.data(), gains_.size());
   buffer.multiply(gains_);
 }
