@@ -48,6 +48,12 @@ void Engine::process(float* samples, uint64_t count, bool bypass) {
 }
 
 void Engine::processChain(Buffer& x) {
+  beforeEqualizer(x);
+  equalizer_->process(x);
+  afterEqualizer(x);
+}
+
+void Engine::beforeEqualizer(Buffer& x) {
   inputDelay_->process(x);
   dryBuffer_.copyFrom(x);
   zeroX_->process(x);
@@ -62,7 +68,9 @@ void Engine::processChain(Buffer& x) {
   snapshot_.synthesized.copyFrom(x);
   dryDelay_->process(dryBuffer_);
   snapshot_.input.copyFrom(dryBuffer_);
-  equalizer_->process(x);
+}
+
+void Engine::afterEqualizer(Buffer& x) {
   xfader_->process(x, dryBuffer_);
   snapshot_.output.copyFrom(x);
   visualizationCache_->push(snapshot_);

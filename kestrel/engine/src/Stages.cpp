@@ -35,39 +35,45 @@ void BlockAdapter::process(Buffer& buffer) {
   forEachPiece(buffer, work.size(), [this](Buffer& piece) { processPiece(piece); });
 }
 
+void BlockAdapter::processPiece(Buffer& piece) {
+  Buffer* const block = beginPiece(piece);
+  if (block != nullptr) callback(*block);
+  endPiece(piece, block);
+}
+
 // Input held plus output held is always blockSize, with fewer than blockSize
 // input samples held, so a piece of up to blockSize always fits both FIFOs and
-// always finds its output waiting.
-void BlockAdapter::processPiece(Buffer& piece) {
+// always finds its output waiting. With the input FIFO empty the output FIFO
+// holds exactly one block, the output due next: a whole-block piece then
+// takes the swap form, which gives the same in two copies.
+Buffer* BlockAdapter::beginPiece(Buffer& piece) {
   if (piece.size() == work.size() && inputFifo.empty()) {
-    swapBlock(piece);
-    return;
+    if (held == nullptr) {
+      popSamples(outputFifo, spare);
+      held = &spare;
+    }
+    Buffer& next = held == &work ? spare : work;
+    next.copyFrom(piece);
+    return &next;
   }
   if (held != nullptr) {
     pushSamples(outputFifo, *held);
     held = nullptr;
   }
   pushSamples(inputFifo, piece);
-  if (inputFifo.size() >= work.size()) {
-    popSamples(inputFifo, work);
-    callback(work);
-    pushSamples(outputFifo, work);
-  }
-  popSamples(outputFifo, piece);
+  if (inputFifo.size() < work.size()) return nullptr;
+  popSamples(inputFifo, work);
+  return &work;
 }
 
-// With the input FIFO empty the output FIFO holds exactly one block, the
-// output due next: the same as the FIFOs give for a whole block, in two copies.
-void BlockAdapter::swapBlock(Buffer& piece) {
-  if (held == nullptr) {
-    popSamples(outputFifo, spare);
-    held = &spare;
+void BlockAdapter::endPiece(Buffer& piece, Buffer* block) {
+  if (held != nullptr) {
+    piece.copyFrom(*held);
+    held = block;
+    return;
   }
-  Buffer& next = held == &work ? spare : work;
-  next.copyFrom(piece);
-  callback(next);
-  piece.copyFrom(*held);
-  held = &next;
+  if (block != nullptr) pushSamples(outputFifo, *block);
+  popSamples(outputFifo, piece);
 }
 
 BypassDelayLine::BypassDelayLine(uint64_t delay, uint64_t blockSize) : fifo(delay + blockSize) {

@@ -47,7 +47,12 @@ class Engine final : public IEngine, public IVisualizationCache::Listener {
   void onVisualizationData(const VisualizationData& frame) override;
 
  private:
+  friend class LockstepPair;
+
+  // The chain: everything before the equalizer, the equalizer, the rest.
   void processChain(Buffer& x);
+  void beforeEqualizer(Buffer& x);
+  void afterEqualizer(Buffer& x);
 
   uint64_t channel_;
   float sampleRate_;

@@ -37,6 +37,10 @@ class Equalizer final : public IEqualizer {
   void setHighpassFrequency(float hz) override;
   void setLowpassFrequency(float hz) override;
 
+  // a.process(blockA) and b.process(blockB) in one pass, for blocks of one
+  // size (two channels of one engine configuration).
+  static void processTogether(Equalizer& a, Buffer& blockA, Equalizer& b, Buffer& blockB);
+
  private:
   std::unique_ptr<cvcl::BiquadCoefficientGenerator> highpassGenerator_;
   std::unique_ptr<cvcl::BiquadProcessor> highpassFilter_;

@@ -24,9 +24,17 @@ class BlockAdapter {
   // get. Allocates nothing.
   void process(Buffer& buffer);
 
+  // process for one piece of at most blockSize samples, in two halves, for
+  // a caller that runs the chain itself: beginPiece takes the piece's input
+  // and returns the block the chain must run on now (null when none is
+  // complete); once the chain has run on it, endPiece(piece, that block)
+  // writes the piece's output.
+  Buffer* beginPiece(Buffer& piece);
+  void endPiece(Buffer& piece, Buffer* block);
+  uint64_t blockSize() const { return work.size(); }
+
  private:
   void processPiece(Buffer& piece);
-  void swapBlock(Buffer& piece);
 
   Buffer work;
   SampleFifo inputFifo;
