@@ -31,27 +31,54 @@ uint64_t firstAbove(const float* x, uint64_t count, float peak) {
 
 RmsDetector::RmsDetector(uint64_t windowLength) : windowLength_(windowLength) {}
 
-// Runs up to each window's end, with the state in locals: the sum of one
-// window is one chain of additions in sample order.
-void RmsDetector::process(cvtl::ChannelView<float>& channel) {
-  const float* const x = channel.data;
-  const uint64_t n = channel.size;
-  uint64_t count = count_;
-  float sum = sum_;
-  for (uint64_t i = 0; i < n;) {
+// Runs up to each window's end, with the state in locals. Each detector's sum
+// is its own chain of additions in sample order; the chains of detectors in
+// step overlap instead of waiting on each other.
+template <int N>
+void RmsDetector::processInStep(RmsDetector* const (&detectors)[N], const float* const (&samples)[N],
+                                uint64_t count) {
+  const uint64_t window = detectors[0]->windowLength_;
+  uint64_t position = detectors[0]->count_;
+  float sums[N];
+  for (int d = 0; d < N; ++d) sums[d] = detectors[d]->sum_;
+  for (uint64_t i = 0; i < count;) {
     // A window of 0 samples never completes: its run is the rest.
-    const uint64_t run = windowLength_ > count ? std::min(n - i, windowLength_ - count) : n - i;
-    for (uint64_t k = i; k < i + run; ++k) sum = std::pow(x[k], 2.0f) + sum;
+    const uint64_t run = window > position ? std::min(count - i, window - position) : count - i;
+    for (uint64_t k = i; k < i + run; ++k)
+      for (int d = 0; d < N; ++d) sums[d] = std::pow(samples[d][k], 2.0f) + sums[d];
     i += run;
-    count += run;
-    if (count == windowLength_) {
-      rms_ = std::sqrt(sum / static_cast<float>(windowLength_));
-      count = 0;
-      sum = 0.0f;
+    position += run;
+    if (position == window) {
+      for (int d = 0; d < N; ++d) {
+        detectors[d]->rms_ = std::sqrt(sums[d] / static_cast<float>(window));
+        sums[d] = 0.0f;
+      }
+      position = 0;
     }
   }
-  count_ = count;
-  sum_ = sum;
+  for (int d = 0; d < N; ++d) {
+    detectors[d]->count_ = position;
+    detectors[d]->sum_ = sums[d];
+  }
+}
+
+void RmsDetector::process(cvtl::ChannelView<float>& channel) {
+  RmsDetector* const detectors[1] = {this};
+  const float* const samples[1] = {channel.data};
+  processInStep(detectors, samples, channel.size);
+}
+
+void processRmsPair(RmsDetector& a, const float* xa, RmsDetector& b, const float* xb, uint64_t count) {
+  if (&a != &b && a.windowLength_ == b.windowLength_ && a.count_ == b.count_) {
+    RmsDetector* const detectors[2] = {&a, &b};
+    const float* const samples[2] = {xa, xb};
+    RmsDetector::processInStep(detectors, samples, count);
+    return;
+  }
+  RmsDetector* const one[1] = {&a};
+  RmsDetector* const other[1] = {&b};
+  RmsDetector::processInStep(one, {xa}, count);
+  RmsDetector::processInStep(other, {xb}, count);
 }
 
 PeakDetector::PeakDetector(uint64_t holdLength) : holdLength_(holdLength) {}

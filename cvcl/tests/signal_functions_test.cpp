@@ -105,6 +105,32 @@ TEST(LevelDetectors, WholeBlocksGiveTheSampleBySampleReadings) {
   }
 }
 
+// Two detectors run as a pair read as each alone, in step or not (the second
+// ahead by a few samples), over blocks that end windows mid-block.
+TEST(RmsDetector, APairReadsAsEachAlone) {
+  std::vector<float> left(1000);
+  std::vector<float> right(1000);
+  for (std::size_t i = 0; i < left.size(); ++i) {
+    left[i] = static_cast<float>(std::sin(0.05 * static_cast<double>(i)));
+    right[i] = static_cast<float>(0.3 * std::cos(0.11 * static_cast<double>(i)));
+  }
+  for (const std::size_t ahead : {std::size_t{0}, std::size_t{5}}) {
+    std::unique_ptr<RmsDetector> pairA(createRmsDetector(70));
+    std::unique_ptr<RmsDetector> pairB(createRmsDetector(70));
+    std::unique_ptr<RmsDetector> aloneA(createRmsDetector(70));
+    std::unique_ptr<RmsDetector> aloneB(createRmsDetector(70));
+    processChannel(*pairB, right.data(), ahead);
+    processChannel(*aloneB, right.data(), ahead);
+    for (std::size_t offset = 0; offset + 64 <= left.size(); offset += 64) {
+      processRmsPair(*pairA, left.data() + offset, *pairB, right.data() + offset, 64);
+      processChannel(*aloneA, left.data() + offset, 64);
+      processChannel(*aloneB, right.data() + offset, 64);
+      ASSERT_EQ(getRms(*pairA), getRms(*aloneA)) << "ahead " << ahead << ", offset " << offset;
+      ASSERT_EQ(getRms(*pairB), getRms(*aloneB)) << "ahead " << ahead << ", offset " << offset;
+    }
+  }
+}
+
 std::vector<float> run(RampGenerator& ramp, std::size_t count) {
   std::vector<float> out(count, -99.0f);
   processChannel(ramp, out.data(), out.size());

@@ -51,6 +51,7 @@ void Engine::processChain(Buffer& x) {
   beforeEqualizer(x);
   equalizer_->process(x);
   afterEqualizer(x);
+  publishLevel(levelAnalyzer_->analyze(x));
 }
 
 void Engine::beforeEqualizer(Buffer& x) {
@@ -75,8 +76,9 @@ void Engine::afterEqualizer(Buffer& x) {
   snapshot_.output.copyFrom(x);
   visualizationCache_->push(snapshot_);
   levelProcessor_->process(x);
-  level_.exchange(packLevel(levelAnalyzer_->analyze(x)));
 }
+
+void Engine::publishLevel(const Level& level) { level_.exchange(packLevel(level)); }
 
 float Engine::getSampleRate() const { return sampleRate_; }
 

@@ -17,4 +17,20 @@ Level LevelAnalyzer::analyze(Buffer& block) {
   return level;
 }
 
+void LevelAnalyzer::analyzeTogether(LevelAnalyzer& a, Buffer& blockA, Level& levelA, LevelAnalyzer& b,
+                                    Buffer& blockB, Level& levelB) {
+  if (blockA.size() != blockB.size()) {
+    levelA = a.analyze(blockA);
+    levelB = b.analyze(blockB);
+    return;
+  }
+  cvcl::processRmsPair(*a.rmsDetector, blockA.data(), *b.rmsDetector, blockB.data(), blockA.size());
+  levelA.rms = cvcl::gainToDecibels(cvcl::getRms(*a.rmsDetector));
+  levelB.rms = cvcl::gainToDecibels(cvcl::getRms(*b.rmsDetector));
+  cvcl::processChannel(*a.peakDetector, blockA.data(), blockA.size());
+  levelA.peak = cvcl::gainToDecibels(cvcl::getPeak(*a.peakDetector));
+  cvcl::processChannel(*b.peakDetector, blockB.data(), blockB.size());
+  levelB.peak = cvcl::gainToDecibels(cvcl::getPeak(*b.peakDetector));
+}
+
 }  // namespace corvx::kestrel::engine

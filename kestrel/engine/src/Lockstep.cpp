@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "kestrel/engine/Engine.h"
+#include "kestrel/engine/LevelAnalyzer.h"
 #include "kestrel/engine/SignalProcessors.h"
 
 namespace corvx::kestrel::engine {
 
-LockstepPair::LockstepPair(Engine& first, Equalizer& firstEqualizer, Engine& second, Equalizer& secondEqualizer)
-    : first(first), firstEqualizer(firstEqualizer), second(second), secondEqualizer(secondEqualizer) {}
+LockstepPair::LockstepPair(Channel first, Channel second) : first(first), second(second) {}
 
 std::unique_ptr<LockstepPair> LockstepPair::create(IEngine& first, IEngine& second) {
   auto* const a = dynamic_cast<Engine*>(&first);
@@ -17,34 +17,43 @@ std::unique_ptr<LockstepPair> LockstepPair::create(IEngine& first, IEngine& seco
   if (a->blockAdapter_.blockSize() != b->blockAdapter_.blockSize()) return nullptr;
   auto* const equalizerA = dynamic_cast<Equalizer*>(a->equalizer_.get());
   auto* const equalizerB = dynamic_cast<Equalizer*>(b->equalizer_.get());
-  if (equalizerA == nullptr || equalizerB == nullptr) return nullptr;
-  return std::unique_ptr<LockstepPair>(new LockstepPair(*a, *equalizerA, *b, *equalizerB));
+  auto* const analyzerA = dynamic_cast<LevelAnalyzer*>(a->levelAnalyzer_.get());
+  auto* const analyzerB = dynamic_cast<LevelAnalyzer*>(b->levelAnalyzer_.get());
+  if (equalizerA == nullptr || equalizerB == nullptr || analyzerA == nullptr || analyzerB == nullptr) return nullptr;
+  return std::unique_ptr<LockstepPair>(new LockstepPair({*a, *equalizerA, *analyzerA}, {*b, *equalizerB, *analyzerB}));
 }
 
 // Pieces as BlockAdapter::process cuts them. Both adapters see the same
 // piece sizes, so they complete their blocks on the same pieces; should one
 // complete a block without the other, that chain runs alone.
 void LockstepPair::process(float* firstSamples, float* secondSamples, uint64_t count) {
-  const uint64_t step = std::max<uint64_t>(first.blockAdapter_.blockSize(), 1);
+  Engine& a = first.engine;
+  Engine& b = second.engine;
+  const uint64_t step = std::max<uint64_t>(a.blockAdapter_.blockSize(), 1);
   for (uint64_t offset = 0; offset < count; offset += step) {
     const uint64_t length = std::min(step, count - offset);
     Buffer pieceA(firstSamples + offset, length);
     Buffer pieceB(secondSamples + offset, length);
-    Buffer* const blockA = first.blockAdapter_.beginPiece(pieceA);
-    Buffer* const blockB = second.blockAdapter_.beginPiece(pieceB);
+    Buffer* const blockA = a.blockAdapter_.beginPiece(pieceA);
+    Buffer* const blockB = b.blockAdapter_.beginPiece(pieceB);
     if (blockA != nullptr && blockB != nullptr) {
-      first.beforeEqualizer(*blockA);
-      second.beforeEqualizer(*blockB);
-      Equalizer::processTogether(firstEqualizer, *blockA, secondEqualizer, *blockB);
-      first.afterEqualizer(*blockA);
-      second.afterEqualizer(*blockB);
+      a.beforeEqualizer(*blockA);
+      b.beforeEqualizer(*blockB);
+      Equalizer::processTogether(first.equalizer, *blockA, second.equalizer, *blockB);
+      a.afterEqualizer(*blockA);
+      b.afterEqualizer(*blockB);
+      Level levelA;
+      Level levelB;
+      LevelAnalyzer::analyzeTogether(first.levelAnalyzer, *blockA, levelA, second.levelAnalyzer, *blockB, levelB);
+      a.publishLevel(levelA);
+      b.publishLevel(levelB);
     } else if (blockA != nullptr) {
-      first.processChain(*blockA);
+      a.processChain(*blockA);
     } else if (blockB != nullptr) {
-      second.processChain(*blockB);
+      b.processChain(*blockB);
     }
-    first.blockAdapter_.endPiece(pieceA, blockA);
-    second.blockAdapter_.endPiece(pieceB, blockB);
+    a.blockAdapter_.endPiece(pieceA, blockA);
+    b.blockAdapter_.endPiece(pieceB, blockB);
   }
 }
 

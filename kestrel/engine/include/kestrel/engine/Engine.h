@@ -49,10 +49,12 @@ class Engine final : public IEngine, public IVisualizationCache::Listener {
  private:
   friend class LockstepPair;
 
-  // The chain: everything before the equalizer, the equalizer, the rest.
+  // The chain: everything before the equalizer, the equalizer, the mix with
+  // its snapshot and the output gain, the level analysis.
   void processChain(Buffer& x);
   void beforeEqualizer(Buffer& x);
   void afterEqualizer(Buffer& x);
+  void publishLevel(const Level& level);
 
   uint64_t channel_;
   float sampleRate_;

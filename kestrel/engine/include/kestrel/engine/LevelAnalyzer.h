@@ -14,6 +14,10 @@ class LevelAnalyzer final : public ILevelAnalyzer {
 
   // The RMS is that of the last completed window: -150 until one completes.
   Level analyze(Buffer& block) override;
+  // a.analyze(blockA) and b.analyze(blockB) (two channels), the two RMS
+  // sums in one pass.
+  static void analyzeTogether(LevelAnalyzer& a, Buffer& blockA, Level& levelA, LevelAnalyzer& b, Buffer& blockB,
+                              Level& levelB);
 
  private:
   std::unique_ptr<cvcl::RmsDetector> rmsDetector;
