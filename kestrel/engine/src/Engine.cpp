@@ -27,9 +27,7 @@ Engine::Engine(uint64_t channel, uint64_t analysisPeriod, float sampleRate, uint
       levelAnalyzer_(factory.createLevelAnalyzer(sampleRate)),
       snapshot_(blockSize),
       visualizationCache_(factory.createVisualizationCache(analysisPeriod, kDisplaySize)),
-      dryBuffer_(blockSize, 0.0f),
       triggerBuffer_(blockSize, 0.0f),
-      markerBuffer_(blockSize, 0.0f),
       level_(packLevel(Level{})),
       blockAdapter_(blockSize, [this](Buffer& x) { processChain(x); }),
       bypassDelay_(blockSize + 2 * analysisPeriod, blockSize) {
@@ -54,25 +52,25 @@ void Engine::processChain(Buffer& x) {
   publishLevel(levelAnalyzer_->analyze(x));
 }
 
+// The dry signal and the markers are delayed where the snapshot keeps them,
+// so each is copied once.
 void Engine::beforeEqualizer(Buffer& x) {
   inputDelay_->process(x);
-  dryBuffer_.copyFrom(x);
+  snapshot_.input.copyFrom(x);
   zeroX_->process(x);
   triggerBuffer_.copyFrom(x);
-  markerBuffer_.copyFrom(x);
-  triggerDelay_->process(markerBuffer_);
-  snapshot_.zeroCrossings.copyFrom(markerBuffer_);
+  snapshot_.zeroCrossings.copyFrom(x);
+  triggerDelay_->process(snapshot_.zeroCrossings);
   phasor_->process(x);
   additive_->process(x);
   hold_->process(triggerBuffer_);
   x.multiply(triggerBuffer_);
   snapshot_.synthesized.copyFrom(x);
-  dryDelay_->process(dryBuffer_);
-  snapshot_.input.copyFrom(dryBuffer_);
+  dryDelay_->process(snapshot_.input);
 }
 
 void Engine::afterEqualizer(Buffer& x) {
-  xfader_->process(x, dryBuffer_);
+  xfader_->process(x, snapshot_.input);
   snapshot_.output.copyFrom(x);
   visualizationCache_->push(snapshot_);
   levelProcessor_->process(x);

@@ -71,9 +71,7 @@ class Engine final : public IEngine, public IVisualizationCache::Listener {
   std::unique_ptr<ILevelAnalyzer> levelAnalyzer_;
   VisualizationData snapshot_;
   std::unique_ptr<IVisualizationCache> visualizationCache_;
-  Buffer dryBuffer_;
   Buffer triggerBuffer_;
-  Buffer markerBuffer_;
   std::atomic<uint64_t> level_;
   BlockAdapter blockAdapter_;
   BypassDelayLine bypassDelay_;
