@@ -102,7 +102,9 @@ class PluginProcessor : public juce::AudioProcessor, public engine::IVisualizati
   void process(juce::AudioBuffer<float>& buffer, bool bypass) noexcept;
   bool replaceEngines(uint64_t analysisPeriod, float sampleRate, uint64_t blockSize);
   void publishProcessingSupported();
+  // Channel 0 answers for every channel when it is the only one computed.
   uint64_t visualizedChannel(uint64_t channel) const;
+  bool monoToStereo() const;
 
   EditorFactory editorFactory;
   Factory factory;
