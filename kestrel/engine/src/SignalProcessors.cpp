@@ -30,20 +30,18 @@ void retune(cvcl::IBiquadCoefficientGenerator& generator, cvcl::IBiquadProcessor
 // cosine are the only costly part of the mix. The weights are computed
 // exactly as equalPowerCrossfade computes them per sample, so both give the
 // same bits.
-void mixAt(float position, Buffer& wet, const Buffer& dry) {
+XFaderProcessor::Weights weightsAt(float position) {
   constexpr float kHalfPi = 1.5707964f;
   const float angle = ((std::clamp(position, -1.0f, 1.0f) + 1.0f) * 0.5f) * kHalfPi;
-  const float dryWeight = std::sin(angle);
-  const float wetWeight = std::cos(angle);
-  float* const w = wet.data();
-  const float* const d = dry.data();
-  for (uint64_t i = 0; i < wet.size(); ++i) w[i] = dryWeight * d[i] + wetWeight * w[i];
+  return {position, std::sin(angle), std::cos(angle)};
 }
 
 }  // namespace
 
 XFaderProcessor::XFaderProcessor(float sampleRate, uint64_t blockSize)
-    : positions_(blockSize, 0.0f), ramp_(cvcl::createRampGenerator(kRampTimeMs, 0.0f, sampleRate)) {}
+    : positions_(blockSize, 0.0f),
+      ramp_(cvcl::createRampGenerator(kRampTimeMs, 0.0f, sampleRate)),
+      weights_(weightsAt(0.0f)) {}
 
 void XFaderProcessor::process(Buffer& wet, const Buffer& dry) {
   const uint64_t n = wet.size();
@@ -53,6 +51,7 @@ void XFaderProcessor::process(Buffer& wet, const Buffer& dry) {
     mixAt(ramp_->getCurrent(), wet, dry);
     return;
   }
+
   float* const position = positions_.data();
   cvcl::processChannel(*ramp_, position, n);
   // The last block of a ramp may already hold one position throughout.
@@ -67,6 +66,16 @@ void XFaderProcessor::process(Buffer& wet, const Buffer& dry) {
 }
 
 void XFaderProcessor::setPosition(float position) { cvcl::setTarget(*ramp_, position); }
+
+// A settled position keeps its weights from block to block.
+void XFaderProcessor::mixAt(float position, Buffer& wet, const Buffer& dry) {
+  if (!(weights_.position == position)) weights_ = weightsAt(position);
+  const float dryWeight = weights_.dry;
+  const float wetWeight = weights_.wet;
+  float* const w = wet.data();
+  const float* const d = dry.data();
+  for (uint64_t i = 0; i < wet.size(); ++i) w[i] = dryWeight * d[i] + wetWeight * w[i];
+}
 
 Equalizer::Equalizer(float sampleRate)
     : highpassGenerator_(cvcl::createBiquadCoefficientGenerator(static_cast<int>(cvcl::BiquadFilterType::Highpass),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <memory>
 
 #include "cvcl/LevelDetectors.h"
@@ -20,8 +21,23 @@ class LevelAnalyzer final : public ILevelAnalyzer {
                               Level& levelB);
 
  private:
+  // gainToDecibels, remembering the last conversion: the readings change
+  // only now and then, and the logarithm is the costliest part of a short
+  // block's analysis.
+  class Decibels {
+   public:
+    float operator()(float gain);
+
+   private:
+    // NaN equals nothing: the first call converts.
+    float gain_ = std::numeric_limits<float>::quiet_NaN();
+    float decibels_ = 0.0f;
+  };
+
   std::unique_ptr<cvcl::RmsDetector> rmsDetector;
   std::unique_ptr<cvcl::PeakDetector> peakDetector;
+  Decibels rmsDecibels;
+  Decibels peakDecibels;
 };
 
 }  // namespace corvx::kestrel::engine

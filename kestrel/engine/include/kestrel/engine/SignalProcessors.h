@@ -22,9 +22,19 @@ class XFaderProcessor final : public IXFaderProcessor {
   void process(Buffer& wet, const Buffer& dry) override;
   void setPosition(float position) override;
 
+  // The weights of the dry and the processed signal at one position.
+  struct Weights {
+    float position;
+    float dry;
+    float wet;
+  };
+
  private:
+  void mixAt(float position, Buffer& wet, const Buffer& dry);
+
   Buffer positions_;
   std::unique_ptr<cvcl::RampGenerator> ramp_;
+  Weights weights_;
 };
 
 // High-pass, then low-pass, both with Q 0.8. Frequency changes keep the
