@@ -30,7 +30,9 @@ Engine::Engine(uint64_t channel, uint64_t analysisPeriod, float sampleRate, uint
       triggerBuffer_(blockSize, 0.0f),
       level_(packLevel(Level{})),
       blockAdapter_(blockSize, [this](Buffer& x) { processChain(x); }),
-      bypassDelay_(blockSize + 2 * analysisPeriod, blockSize) {
+      bypassDelay_(blockSize + 2 * analysisPeriod, blockSize),
+      settledMix_(dynamic_cast<XFaderProcessor*>(xfader_.get())),
+      settledGain_(dynamic_cast<LevelProcessor*>(levelProcessor_.get())) {
   visualizationCache_->addListener(this);
 }
 
@@ -70,10 +72,36 @@ void Engine::beforeEqualizer(Buffer& x) {
 }
 
 void Engine::afterEqualizer(Buffer& x) {
+  // The gain reads only x and the frame only the snapshot: their order does
+  // not matter.
+  if (mixAndGainInOnePass(x)) {
+    visualizationCache_->push(snapshot_);
+    return;
+  }
   xfader_->process(x, snapshot_.input);
   snapshot_.output.copyFrom(x);
   visualizationCache_->push(snapshot_);
   levelProcessor_->process(x);
+}
+
+// What the crossfader, the snapshot's copy and the output gain compute, with
+// their arithmetic, when neither ramp moves.
+bool Engine::mixAndGainInOnePass(Buffer& x) {
+  if (settledMix_ == nullptr || settledGain_ == nullptr || x.size() != snapshot_.output.size()) return false;
+  float gain = 0.0f;
+  const XFaderProcessor::Weights* const weights = settledMix_->settledWeights();
+  if (weights == nullptr || !settledGain_->settledGain(gain)) return false;
+  const float dryWeight = weights->dry;
+  const float wetWeight = weights->wet;
+  const float* const dry = snapshot_.input.data();
+  float* const mixed = snapshot_.output.data();
+  float* const samples = x.data();
+  for (uint64_t i = 0; i < x.size(); ++i) {
+    const float mix = dryWeight * dry[i] + wetWeight * samples[i];
+    mixed[i] = mix;
+    samples[i] = mix * gain;
+  }
+  return true;
 }
 
 void Engine::publishLevel(const Level& level) { level_.exchange(packLevel(level)); }

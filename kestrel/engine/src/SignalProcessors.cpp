@@ -47,8 +47,8 @@ void XFaderProcessor::process(Buffer& wet, const Buffer& dry) {
   const uint64_t n = wet.size();
   if (n > positions_.size() || dry.size() < n) throw std::out_of_range("index exceeds the buffer capacity");
   if (n == 0) return;
-  if (ramp_->isSettled()) {
-    mixAt(ramp_->getCurrent(), wet, dry);
+  if (const Weights* const weights = settledWeights()) {
+    mixAt(weights->position, wet, dry);
     return;
   }
 
@@ -66,6 +66,13 @@ void XFaderProcessor::process(Buffer& wet, const Buffer& dry) {
 }
 
 void XFaderProcessor::setPosition(float position) { cvcl::setTarget(*ramp_, position); }
+
+const XFaderProcessor::Weights* XFaderProcessor::settledWeights() {
+  if (!ramp_->isSettled()) return nullptr;
+  const float position = ramp_->getCurrent();
+  if (!(weights_.position == position)) weights_ = weightsAt(position);
+  return &weights_;
+}
 
 // A settled position keeps its weights from block to block.
 void XFaderProcessor::mixAt(float position, Buffer& wet, const Buffer& dry) {
@@ -113,6 +120,12 @@ void LevelProcessor::process(Buffer& buffer) {
   }
   cvcl::processChannel(*ramp_, gains_.data(), gains_.size());
   buffer.multiply(gains_);
+}
+
+bool LevelProcessor::settledGain(float& gain) const {
+  if (!ramp_->isSettled()) return false;
+  gain = ramp_->getCurrent();
+  return true;
 }
 
 void LevelProcessor::setLevel(float decibels) { cvcl::setTarget(*ramp_, cvcl::decibelsToGain(decibels)); }

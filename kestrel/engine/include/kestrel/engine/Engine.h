@@ -11,6 +11,7 @@
 #include "kestrel/engine/IFactory.h"
 #include "kestrel/engine/Level.h"
 #include "kestrel/engine/Processors.h"
+#include "kestrel/engine/SignalProcessors.h"
 #include "kestrel/engine/Stages.h"
 #include "kestrel/engine/VisualizationData.h"
 
@@ -54,6 +55,7 @@ class Engine final : public IEngine, public IVisualizationCache::Listener {
   void processChain(Buffer& x);
   void beforeEqualizer(Buffer& x);
   void afterEqualizer(Buffer& x);
+  bool mixAndGainInOnePass(Buffer& x);
   void publishLevel(const Level& level);
 
   uint64_t channel_;
@@ -76,6 +78,11 @@ class Engine final : public IEngine, public IVisualizationCache::Listener {
   BlockAdapter blockAdapter_;
   BypassDelayLine bypassDelay_;
   std::set<IEngine::Listener*> listeners_;
+  // The crossfader and the output gain when the factory made this library's
+  // own (null otherwise), whose settled values let the mix, its snapshot
+  // and the gain share one pass.
+  XFaderProcessor* const settledMix_;
+  LevelProcessor* const settledGain_;
 };
 
 }  // namespace corvx::kestrel::engine

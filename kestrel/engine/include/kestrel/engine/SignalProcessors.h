@@ -29,6 +29,11 @@ class XFaderProcessor final : public IXFaderProcessor {
     float wet;
   };
 
+  // While the position is not moving, the weights process mixes every
+  // sample with (it would then mix wet[i] = dry * dry[i] + wet * wet[i]);
+  // null while it moves.
+  const Weights* settledWeights();
+
  private:
   void mixAt(float position, Buffer& wet, const Buffer& dry);
 
@@ -67,6 +72,10 @@ class LevelProcessor final : public ILevelProcessor {
   // fails with std::out_of_range (Buffer::multiply).
   void process(Buffer& buffer) override;
   void setLevel(float decibels) override;
+
+  // While the gain is not moving, the one process scales every sample of a
+  // block of up to blockSize samples by; false while it moves.
+  bool settledGain(float& gain) const;
 
  private:
   std::unique_ptr<cvcl::RampGenerator> ramp_;
