@@ -12,8 +12,8 @@ namespace orvo::dsp {
 // value being the trigger sample and length the number of samples since the
 // previous trigger (counting from since_trigger samples before the block),
 // and returns the samples since the last trigger at the end of the block. Any sample that is not 0 is a
-// trigger, NaN included. Triggers are rare, so the block is scanned four
-// samples at a time.
+// trigger, NaN included. Triggers are rare, so the block is scanned a
+// vector at a time.
 template <typename OnTrigger>
 uint64_t scan_triggers(const float* samples, uint64_t count, uint64_t since_trigger, OnTrigger&& on_trigger) {
   // The sample index of the previous trigger, as if counted from the block's
@@ -27,9 +27,13 @@ uint64_t scan_triggers(const float* samples, uint64_t count, uint64_t since_trig
   uint64_t i = 0;
 #if defined(__SSE2__)
   const __m128 zero = _mm_setzero_ps();
-  for (; count - i >= 4; i += 4) {
-    // Not-equal is true for NaN, as x != 0.0f is.
-    int mask = _mm_movemask_ps(_mm_cmpneq_ps(_mm_loadu_ps(samples + i), zero));
+  // Eight samples a pass: one branch for most of them. Not-equal is true
+  // for NaN, as x != 0.0f is.
+  for (; count - i >= 8; i += 8) {
+    const __m128 low = _mm_cmpneq_ps(_mm_loadu_ps(samples + i), zero);
+    const __m128 high = _mm_cmpneq_ps(_mm_loadu_ps(samples + i + 4), zero);
+    if (_mm_movemask_ps(_mm_or_ps(low, high)) == 0) continue;
+    int mask = _mm_movemask_ps(low) | (_mm_movemask_ps(high) << 4);
     for (; mask != 0; mask &= mask - 1) trigger(i + static_cast<uint64_t>(__builtin_ctz(static_cast<unsigned>(mask))));
   }
 #endif
