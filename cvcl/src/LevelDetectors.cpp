@@ -18,10 +18,13 @@ uint64_t firstAbove(const float* x, uint64_t count, float peak) {
 #if defined(__SSE2__)
   const __m128 bound = _mm_set1_ps(peak);
   const __m128 magnitudeMask = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
-  for (; count - i >= 4; i += 4) {
-    const __m128 magnitude = _mm_and_ps(_mm_loadu_ps(x + i), magnitudeMask);
-    if (_mm_movemask_ps(_mm_cmpgt_ps(magnitude, bound)) != 0) break;
-  }
+  const auto above = [bound, magnitudeMask](const float* samples) {
+    return _mm_cmpgt_ps(_mm_and_ps(_mm_loadu_ps(samples), magnitudeMask), bound);
+  };
+  for (; count - i >= 8; i += 8)
+    if (_mm_movemask_ps(_mm_or_ps(above(x + i), above(x + i + 4))) != 0) break;
+  for (; count - i >= 4; i += 4)
+    if (_mm_movemask_ps(above(x + i)) != 0) break;
 #endif
   while (i < count && !(std::fabs(x[i]) > peak)) ++i;
   return i;
