@@ -27,14 +27,17 @@ void checkRoom(uint64_t collected, uint64_t capacity, const Buffer& source) {
 }
 
 // Calls mark(i) for every i < count with samples[i] > 0 (NaN is not).
-// Triggers are rare, so the samples are compared four at a time.
+// Triggers are rare, so the samples are compared eight at a time.
 template <typename Mark>
 void forEachPositive(const float* samples, uint64_t count, Mark&& mark) {
   uint64_t i = 0;
 #if defined(__SSE2__)
   const __m128 zero = _mm_setzero_ps();
-  for (; count - i >= 4; i += 4) {
-    int mask = _mm_movemask_ps(_mm_cmpgt_ps(_mm_loadu_ps(samples + i), zero));
+  for (; count - i >= 8; i += 8) {
+    const __m128 low = _mm_cmpgt_ps(_mm_loadu_ps(samples + i), zero);
+    const __m128 high = _mm_cmpgt_ps(_mm_loadu_ps(samples + i + 4), zero);
+    if (_mm_movemask_ps(_mm_or_ps(low, high)) == 0) continue;
+    int mask = _mm_movemask_ps(low) | (_mm_movemask_ps(high) << 4);
     for (; mask != 0; mask &= mask - 1) mark(i + static_cast<uint64_t>(__builtin_ctz(static_cast<unsigned>(mask))));
   }
 #endif
