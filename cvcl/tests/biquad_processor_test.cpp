@@ -175,5 +175,71 @@ TEST(BiquadProcessor, AnEmptyBlockChangesNothing) {
   EXPECT_EQ(next[0], 0.5f);
 }
 
+// The cascade's bits are those of the two filters in turn, across blocks of
+// any size, and each filter's memory carries on where the cascade left it.
+TEST(BiquadCascade, GivesTheBitsOfBothFiltersInTurn) {
+  const BiquadCoefficients highpass = generated(1, 50.0f, 0.0f, 0.8f);
+  const BiquadCoefficients lowpass = generated(2, 3000.0f, 0.0f, 0.8f);
+  const std::vector<float> input = noise(300);
+  auto first = makeProcessor(highpass);
+  auto second = makeProcessor(lowpass);
+  std::vector<float> expected = input;
+  processChannel(*first, expected.data(), expected.size());
+  processChannel(*second, expected.data(), expected.size());
+
+  for (const std::size_t piece : {std::size_t{1}, std::size_t{2}, std::size_t{7}, std::size_t{64}}) {
+    auto cascadeFirst = makeProcessor(highpass);
+    auto cascadeSecond = makeProcessor(lowpass);
+    std::vector<float> output = input;
+    processCascade(*cascadeFirst, *cascadeSecond, output.data(), 0);
+    const std::size_t split = output.size() - 10;
+    for (std::size_t offset = 0; offset < split; offset += std::min(piece, split - offset))
+      processCascade(*cascadeFirst, *cascadeSecond, output.data() + offset, std::min(piece, split - offset));
+    processChannel(*cascadeFirst, output.data() + split, 10);
+    processChannel(*cascadeSecond, output.data() + split, 10);
+    EXPECT_EQ(output, expected) << "blocks of " << piece;
+  }
+}
+
+// Two channels in step give each channel's cascade bits, with each filter's
+// memory carried on; the channels' filters differ, so a lane mixed up shows.
+TEST(BiquadCascade, TwoChannelsInStepGiveEachChannelsBits) {
+  const BiquadCoefficients highpassA = generated(1, 50.0f, 0.0f, 0.8f);
+  const BiquadCoefficients lowpassA = generated(2, 3000.0f, 0.0f, 0.8f);
+  const BiquadCoefficients highpassB = generated(1, 700.0f, 0.0f, 0.8f);
+  const BiquadCoefficients lowpassB = generated(2, 9000.0f, 0.0f, 2.0f);
+  std::vector<float> inputB = noise(300);
+  std::reverse(inputB.begin(), inputB.end());
+  const std::vector<float> inputA = noise(300);
+  auto expect = [](const BiquadCoefficients& hp, const BiquadCoefficients& lp, std::vector<float> x) {
+    auto first = makeProcessor(hp);
+    auto second = makeProcessor(lp);
+    processChannel(*first, x.data(), x.size());
+    processChannel(*second, x.data(), x.size());
+    return x;
+  };
+  const std::vector<float> expectedA = expect(highpassA, lowpassA, inputA);
+  const std::vector<float> expectedB = expect(highpassB, lowpassB, inputB);
+
+  for (const std::size_t piece : {std::size_t{1}, std::size_t{2}, std::size_t{7}, std::size_t{64}}) {
+    auto firstA = makeProcessor(highpassA);
+    auto secondA = makeProcessor(lowpassA);
+    auto firstB = makeProcessor(highpassB);
+    auto secondB = makeProcessor(lowpassB);
+    std::vector<float> a = inputA;
+    std::vector<float> b = inputB;
+    processCascadePair(*firstA, *secondA, a.data(), *firstB, *secondB, b.data(), 0);
+    const std::size_t split = a.size() - 10;
+    for (std::size_t offset = 0; offset < split; offset += std::min(piece, split - offset)) {
+      const std::size_t count = std::min(piece, split - offset);
+      processCascadePair(*firstA, *secondA, a.data() + offset, *firstB, *secondB, b.data() + offset, count);
+    }
+    processCascade(*firstA, *secondA, a.data() + split, 10);
+    processCascade(*firstB, *secondB, b.data() + split, 10);
+    EXPECT_EQ(a, expectedA) << "blocks of " << piece;
+    EXPECT_EQ(b, expectedB) << "blocks of " << piece;
+  }
+}
+
 }  // namespace
 }  // namespace corvx::cvcl

@@ -74,6 +74,65 @@ TEST(PeakDetector, AHoldOfOneFollowsEverySample) {
   EXPECT_EQ(readings(*detector, peak, {0.5f, -0.25f, 0.0f, 1.0f}), (std::vector<float>{0.5f, 0.25f, 0.0f, 1.0f}));
 }
 
+// Whole blocks read as the sample-by-sample readings do at each block's end:
+// for windows and holds shorter than, equal to and longer than the blocks,
+// over a signal whose magnitude rises, falls and is sometimes NaN.
+TEST(LevelDetectors, WholeBlocksGiveTheSampleBySampleReadings) {
+  std::vector<float> signal(3000);
+  uint64_t state = 3;
+  for (std::size_t i = 0; i < signal.size(); ++i) {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    const float noise = static_cast<float>(state >> 40) / 8388608.0f - 1.0f;
+    signal[i] = i % 331 == 0 ? kNaN : noise * static_cast<float>(1 + (i / 200) % 5);
+  }
+  for (const uint64_t length : {uint64_t{0}, uint64_t{1}, uint64_t{5}, uint64_t{64}, uint64_t{700}}) {
+    std::unique_ptr<RmsDetector> rmsBySample(createRmsDetector(length));
+    std::unique_ptr<RmsDetector> rmsByBlock(createRmsDetector(length));
+    std::unique_ptr<PeakDetector> peakBySample(createPeakDetector(length));
+    std::unique_ptr<PeakDetector> peakByBlock(createPeakDetector(length));
+    std::vector<float> samples = signal;
+    for (std::size_t offset = 0, block = 0; offset < samples.size(); ++block) {
+      const std::size_t count = std::min<std::size_t>(block % 2 == 0 ? 64 : 37, samples.size() - offset);
+      for (std::size_t i = offset; i < offset + count; ++i) {
+        processChannel(*rmsBySample, &samples[i], 1);
+        processChannel(*peakBySample, &samples[i], 1);
+      }
+      processChannel(*rmsByBlock, samples.data() + offset, count);
+      processChannel(*peakByBlock, samples.data() + offset, count);
+      offset += count;
+      const auto same = [](float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+      ASSERT_PRED2(same, getRms(*rmsByBlock), getRms(*rmsBySample)) << "length " << length << ", block " << block;
+      ASSERT_PRED2(same, getPeak(*peakByBlock), getPeak(*peakBySample)) << "length " << length << ", block " << block;
+    }
+  }
+}
+
+// Two detectors run as a pair read as each alone, in step or not (the second
+// ahead by a few samples), over blocks that end windows mid-block.
+TEST(RmsDetector, APairReadsAsEachAlone) {
+  std::vector<float> left(1000);
+  std::vector<float> right(1000);
+  for (std::size_t i = 0; i < left.size(); ++i) {
+    left[i] = static_cast<float>(std::sin(0.05 * static_cast<double>(i)));
+    right[i] = static_cast<float>(0.3 * std::cos(0.11 * static_cast<double>(i)));
+  }
+  for (const std::size_t ahead : {std::size_t{0}, std::size_t{5}}) {
+    std::unique_ptr<RmsDetector> pairA(createRmsDetector(70));
+    std::unique_ptr<RmsDetector> pairB(createRmsDetector(70));
+    std::unique_ptr<RmsDetector> aloneA(createRmsDetector(70));
+    std::unique_ptr<RmsDetector> aloneB(createRmsDetector(70));
+    processChannel(*pairB, right.data(), ahead);
+    processChannel(*aloneB, right.data(), ahead);
+    for (std::size_t offset = 0; offset + 64 <= left.size(); offset += 64) {
+      processRmsPair(*pairA, left.data() + offset, *pairB, right.data() + offset, 64);
+      processChannel(*aloneA, left.data() + offset, 64);
+      processChannel(*aloneB, right.data() + offset, 64);
+      ASSERT_EQ(getRms(*pairA), getRms(*aloneA)) << "ahead " << ahead << ", offset " << offset;
+      ASSERT_EQ(getRms(*pairB), getRms(*aloneB)) << "ahead " << ahead << ", offset " << offset;
+    }
+  }
+}
+
 std::vector<float> run(RampGenerator& ramp, std::size_t count) {
   std::vector<float> out(count, -99.0f);
   processChannel(ramp, out.data(), out.size());

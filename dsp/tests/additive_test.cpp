@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "additive/dispatch.h"
 #include "kernel_test_support.h"
 
 namespace orvo::dsp::test {
@@ -208,6 +209,30 @@ TEST(AdditiveHarmonicIndexInRange, LastValueWins) {
   for (float phase : {0.05f, 0.1f, 0.3f})
     EXPECT_NEAR(synthesise_one(additive.get(), phase), reference_tone(phase, expected), kBound) << phase;
 }
+
+#if defined(ORVO_DSP_AVX2)
+// Every instruction set's build gives the baseline's bits, for every harmonic
+// count, over phases inside, at and outside [0, 1], NaN included, and over
+// block lengths that leave a scalar remainder.
+TEST(AdditiveBuilds, Avx2GivesTheBitsOfTheBaseline) {
+  if (!__builtin_cpu_supports("avx2")) GTEST_SKIP() << "no AVX2 on this processor";
+  Lcg random(5);
+  std::vector<float> phases(4099);
+  for (std::size_t i = 0; i < phases.size(); ++i)
+    phases[i] = i % 97 == 0 ? kNaN : (i % 89 == 0 ? kInf : 1.2f * random.bipolar() + 0.2f);
+  phases[1] = 0.0f;
+  phases[2] = 1.0f;
+  const Amplitudes amplitudes{0.9f, -0.6f, 0.45f, 0.3f, 1.7f};
+  for (int harmonics = 1; harmonics <= 5; ++harmonics) {
+    std::vector<float> baseline = phases;
+    std::vector<float> avx2 = phases;
+    synthesise_baseline(amplitudes.data(), harmonics, baseline.data(), baseline.size());
+    synthesise_avx2(amplitudes.data(), harmonics, avx2.data(), avx2.size());
+    EXPECT_EQ(std::memcmp(baseline.data(), avx2.data(), baseline.size() * sizeof(float)), 0)
+        << harmonics << " harmonics";
+  }
+}
+#endif
 
 }  // namespace
 }  // namespace orvo::dsp::test

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -334,6 +335,80 @@ TEST(ZeroXOutput, IsZeroMinusOneOrAPositiveMagnitude) {
   EXPECT_GT(triggers, 0u);
   EXPECT_FALSE(indices_of(out, -1.0f).empty());
 }
+
+// --- The block scan against the per-sample definition ---------------------
+
+// The detector's definition, one sample at a time.
+std::vector<float> detect_by_definition(const std::vector<float>& signal, uint64_t skip, uint64_t min_length,
+                                        uint64_t timeout) {
+  uint64_t countdown = skip, since_crossing = 0, since_trigger = 0;
+  float peak = -kInitialPeakMagnitude;
+  std::vector<float> out(signal.size());
+  for (std::size_t i = 0; i < signal.size(); ++i) {
+    const float x = signal[i];
+    const bool crossing = (peak < -kEpsilon && x > kEpsilon) || (x < -kEpsilon && peak >= kEpsilon);
+    if (crossing && since_crossing >= min_length) {
+      if (countdown > 0) {
+        --countdown;
+      } else {
+        out[i] = std::fabs(peak);
+        countdown = skip;
+        since_trigger = 0;
+      }
+      peak = x;
+      since_crossing = 0;
+    } else {
+      if (std::fabs(x) > std::fabs(peak)) peak = x;
+      ++since_crossing;
+    }
+    if (++since_trigger >= timeout) {
+      out[i] = -1.0f;
+      since_trigger = 0;
+      countdown = 0;
+    }
+  }
+  return out;
+}
+
+struct ScanCase {
+  uint64_t skip;
+  uint64_t min_length;
+  uint64_t timeout;
+};
+
+class ZeroXScan : public ::testing::TestWithParam<ScanCase> {};
+
+// Tones, silence, band-level noise, NaNs, infinities and signed zeros, with
+// settings that let timeouts, too-soon crossings and skips fall anywhere in a
+// vector of samples.
+TEST_P(ZeroXScan, GivesTheBitsOfThePerSampleDefinition) {
+  const ScanCase c = GetParam();
+  Lcg random(11);
+  std::vector<float> signal(30000);
+  for (std::size_t i = 0; i < signal.size(); ++i) {
+    const float tone = 0.4f * static_cast<float>(std::sin(0.013 * static_cast<double>(i)));
+    switch ((i / 2500) % 4) {
+      case 0: signal[i] = tone + 0.05f * random.bipolar(); break;
+      case 1: signal[i] = 1e-10f * std::round(random.bipolar() * 2.0f); break;
+      case 2: signal[i] = random.bipolar(); break;
+      default: signal[i] = (i % 7 == 0) ? kNaN : (i % 11 == 0 ? -kInf : (i % 13 == 0 ? -0.0f : tone)); break;
+    }
+  }
+  auto zerox = make_zerox(c.timeout);
+  zerox_set_skip(zerox.get(), c.skip);
+  zerox_set_min_length(zerox.get(), c.min_length);
+  const std::vector<float> out =
+      run_blocks(processor(std::move(zerox), zerox_process), signal, {1, 7, 512, 3, 64, 1000});
+  const std::vector<float> expected = detect_by_definition(signal, c.skip, c.min_length, c.timeout);
+  ASSERT_EQ(out.size(), expected.size());
+  for (std::size_t i = 0; i < out.size(); ++i)
+    ASSERT_EQ(std::memcmp(&out[i], &expected[i], sizeof(float)), 0) << "sample " << i << ": " << out[i] << " vs "
+                                                                    << expected[i];
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, ZeroXScan,
+                         ::testing::Values(ScanCase{0, 0, 1}, ScanCase{0, 0, 5}, ScanCase{1, 0, 1024},
+                                           ScanCase{2, 9, 333}, ScanCase{5, 240, 2048}, ScanCase{0, 3, 100000}));
 
 }  // namespace
 }  // namespace orvo::dsp::test

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "cvcl/BiquadCoefficients.h"
 #include "cvcl/ChannelProcessor.h"
 
@@ -23,10 +25,26 @@ class BiquadProcessor final : public IBiquadProcessor {
   void setCoefficients(const BiquadCoefficients& coefficients) override;
 
  private:
+  friend void processCascade(BiquadProcessor& first, BiquadProcessor& second, float* samples, uint64_t count);
+// processCascade over two blocks of count samples each (two channels), the
+// four filters in step; the same bits as the two cascades one after the other.
+void processCascadePair(BiquadProcessor& firstA, BiquadProcessor& secondA, float* a, BiquadProcessor& firstB,
+                        BiquadProcessor& secondB, float* b, uint64_t count);
+  friend void processCascadePair(BiquadProcessor& firstA, BiquadProcessor& secondA, float* a,
+                                 BiquadProcessor& firstB, BiquadProcessor& secondB, float* b, uint64_t count);
+
   BiquadCoefficients coefficients_;
   float z1_ = 0.0f;
   float z2_ = 0.0f;
 };
+
+// first, then second, over the block in place: the same bits as processing
+// the block with each in turn, in one pass.
+void processCascade(BiquadProcessor& first, BiquadProcessor& second, float* samples, uint64_t count);
+// processCascade over two blocks of count samples each (two channels), the
+// four filters in step; the same bits as the two cascades one after the other.
+void processCascadePair(BiquadProcessor& firstA, BiquadProcessor& secondA, float* a, BiquadProcessor& firstB,
+                        BiquadProcessor& secondB, float* b, uint64_t count);
 
 // The caller owns the result, which starts with zero state.
 BiquadProcessor* createBiquadProcessor(float b0, float b1, float b2, float a1, float a2);

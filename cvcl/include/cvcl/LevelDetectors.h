@@ -17,6 +17,12 @@ class RmsDetector final : public IChannelProcessor {
   float getRms() const { return rms_; }
 
  private:
+  friend void processRmsPair(RmsDetector& a, const float* xa, RmsDetector& b, const float* xb, uint64_t count);
+  // Detectors in step (one window length, one count so far), each over its
+  // own block of count samples.
+  template <int N>
+  static void processInStep(RmsDetector* const (&detectors)[N], const float* const (&samples)[N], uint64_t count);
+
   uint64_t windowLength_;
   uint64_t count_ = 0;
   float sum_ = 0.0f;
@@ -38,6 +44,11 @@ class PeakDetector final : public IChannelProcessor {
   uint64_t holdLength_;
   uint64_t count_ = 0;
 };
+
+// a and b each over its own block of count samples (two channels): the bits
+// of processing one after the other, with both windows' sums added in one
+// loop when the windows are in step.
+void processRmsPair(RmsDetector& a, const float* xa, RmsDetector& b, const float* xb, uint64_t count);
 
 // The caller owns the results. Lengths are in samples.
 RmsDetector* createRmsDetector(uint64_t windowLength);

@@ -21,6 +21,10 @@ class RampGenerator final : public IChannelProcessor {
   // written.
   void setTarget(float target);
 
+  // True when every sample process writes is the value last written.
+  bool isSettled() const { return remaining_ == 0; }
+  float getCurrent() const { return current_; }
+
  private:
   float current_;
   float target_;

@@ -1,8 +1,10 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
 #include "common/fatal.h"
 #include "common/ring_queue.h"
+#include "common/triggers.h"
 #include "dsp/kernels.h"
 
 namespace {
@@ -57,29 +59,30 @@ void hold_process(Hold* hold, float* samples, uint64_t count) {
   // Pass 1: every trigger in the block closes a period. All of them are
   // queued before any output, so a period may start before its closing
   // trigger's sample.
-  for (uint64_t i = 0; i < count; ++i) {
-    const float x = samples[i];
-    if (x != 0.0f) {
-      hold->queue.push({hold->since_trigger, x < 0.0f ? 0.0f : x});
-      hold->since_trigger = 1;
-    } else {
-      ++hold->since_trigger;
-    }
-  }
+  hold->since_trigger = orvo::dsp::scan_triggers(samples, count, hold->since_trigger, [hold](uint64_t length, float x) {
+    hold->queue.push({length, x < 0.0f ? 0.0f : x});
+  });
 
-  // Pass 2: play the finished periods back to back.
-  for (uint64_t i = 0; i < count; ++i) {
+  // Pass 2: play the finished periods back to back, a whole run at a time.
+  uint64_t i = 0;
+  while (i < count) {
     if (hold->position < hold->period_length) {
-      ++hold->position;
+      const uint64_t run = std::min(count - i, hold->period_length - hold->position);
+      std::fill(samples + i, samples + i + run, hold->value);
+      hold->position += run;
+      i += run;
     } else if (hold->queue.empty()) {
+      // Nothing is queued during this pass: the rest of the block is silent.
       hold->value = 0.0f;
+      std::fill(samples + i, samples + count, 0.0f);
+      return;
     } else {
       const HoldPeriod period = hold->queue.pop();
       hold->period_length = period.length;
       hold->value = shaped_amplitude(*hold, period.amplitude);
       hold->position = 1;
+      samples[i++] = hold->value;
     }
-    samples[i] = hold->value;
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "common/fatal.h"
 #include "common/ring_queue.h"
+#include "common/triggers.h"
 #include "dsp/kernels.h"
 
 struct Phasor {
@@ -15,6 +16,23 @@ struct Phasor {
   float scale = 1.0f;
   float duty_cycle = 1.0f;
 };
+
+namespace {
+
+// samples[k] = (float(position + k) * step) * scale for k < count. Positions
+// below 2^31 convert to the same float from a 32-bit integer, which the
+// loop can do a vector at a time.
+void fill_ramp(float* samples, uint64_t count, uint64_t position, float step, float scale) {
+  if (position + count <= (uint64_t{1} << 31)) {
+    const auto first = static_cast<int32_t>(position);
+    for (int32_t k = 0; k < static_cast<int32_t>(count); ++k)
+      samples[k] = (static_cast<float>(first + k) * step) * scale;
+    return;
+  }
+  for (uint64_t k = 0; k < count; ++k) samples[k] = (static_cast<float>(position + k) * step) * scale;
+}
+
+}  // namespace
 
 extern "C" {
 
@@ -32,23 +50,23 @@ void phasor_process(Phasor* phasor, float* samples, uint64_t count) {
   if (count == 0) return;
 
   // Pass 1: queue the length of every period the block's triggers close.
-  for (uint64_t i = 0; i < count; ++i) {
-    if (samples[i] != 0.0f) {
-      phasor->queue.push(phasor->since_trigger);
-      phasor->since_trigger = 1;
-    } else {
-      ++phasor->since_trigger;
-    }
-  }
+  phasor->since_trigger = orvo::dsp::scan_triggers(samples, count, phasor->since_trigger,
+                                                   [phasor](uint64_t length, float) { phasor->queue.push(length); });
 
-  // Pass 2: one ramp per period; a period keeps the scale it started with.
+  // Pass 2: one ramp per period, a whole run of it at a time; a period keeps
+  // the scale it started with.
   const float scale = 1.0f / std::min(1.0f, std::max(0.001f, phasor->duty_cycle));
-  for (uint64_t i = 0; i < count; ++i) {
+  uint64_t i = 0;
+  while (i < count) {
     if (phasor->position < phasor->period_length) {
-      samples[i] = (static_cast<float>(phasor->position) * phasor->step) * phasor->scale;
-      ++phasor->position;
+      const uint64_t run = std::min(count - i, phasor->period_length - phasor->position);
+      fill_ramp(samples + i, run, phasor->position, phasor->step, phasor->scale);
+      phasor->position += run;
+      i += run;
     } else if (phasor->queue.empty()) {
-      samples[i] = 0.0f;
+      // Nothing is queued during this pass: the rest of the block is silent.
+      std::fill(samples + i, samples + count, 0.0f);
+      return;
     } else {
       const uint64_t length = phasor->queue.pop();
       phasor->period_length = length;
@@ -56,7 +74,7 @@ void phasor_process(Phasor* phasor, float* samples, uint64_t count) {
       phasor->scale = scale;
       // A zero-length period (a trigger on the very first sample) has an
       // infinite step; its single sample starts the ramp at 0 like any other.
-      samples[i] = 0.0f;
+      samples[i++] = 0.0f;
       phasor->position = 1;
     }
   }

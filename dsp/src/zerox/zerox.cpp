@@ -1,5 +1,10 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "common/fatal.h"
 #include "dsp/kernels.h"
@@ -28,6 +33,93 @@ bool is_crossing(float peak, float x) {
   return (peak < -kEpsilon && x > kEpsilon) || (x < -kEpsilon && peak >= kEpsilon);
 }
 
+// The detector's state for one block, held in locals: the samples are floats
+// like `peak`, so through the handle every store to the block would send the
+// state back through memory.
+struct Scan {
+  uint64_t skip;
+  uint64_t min_length;
+  uint64_t timeout;
+  uint64_t skip_countdown;
+  uint64_t since_crossing;
+  uint64_t since_trigger;
+  float peak;
+
+  // One sample of the detector's definition; returns its output.
+  float step(float x) {
+    float out = 0.0f;
+    if (is_crossing(peak, x) && since_crossing >= min_length) {
+      if (skip_countdown > 0) {
+        --skip_countdown;
+      } else {
+        out = std::fabs(peak);
+        skip_countdown = skip;
+        since_trigger = 0;
+      }
+      peak = x;
+      since_crossing = 0;
+    } else {
+      if (std::fabs(x) > std::fabs(peak)) peak = x;
+      ++since_crossing;
+    }
+    if (++since_trigger >= timeout) {
+      out = -1.0f;
+      since_trigger = 0;
+      skip_countdown = 0;
+    }
+    return out;
+  }
+};
+
+// Most samples cannot be a crossing: with a peak of at least +eps only a
+// sample below -eps can cross, and with a peak below -eps only one above +eps.
+// For the others `step` only outputs 0 and lets a larger sample of the
+// peak's own sign take over, so the peak becomes the running maximum (or
+// minimum) of the run; a NaN, which never takes over, is ignored by
+// max/min with the peak as second operand. Zeroes samples [begin, end) up to
+// the first one that may cross and returns its index (end if none). A peak
+// within (-eps, +eps) lets any sign cross: nothing is skipped.
+uint64_t quiet_run(float& peak, float* samples, uint64_t begin, uint64_t end) {
+  const bool positive = peak >= kEpsilon;
+  if (!positive && !(peak < -kEpsilon)) return begin;
+  uint64_t i = begin;
+#if defined(__SSE2__)
+  const __m128 bound = _mm_set1_ps(positive ? -kEpsilon : kEpsilon);
+  __m128 extreme = _mm_set1_ps(peak);
+  const auto may_cross = [positive, bound](__m128 x) {
+    return positive ? _mm_cmplt_ps(x, bound) : _mm_cmpgt_ps(x, bound);
+  };
+  // Eight samples a pass while none may cross, then four, then one.
+  for (; end - i >= 8; i += 8) {
+    const __m128 low = _mm_loadu_ps(samples + i);
+    const __m128 high = _mm_loadu_ps(samples + i + 4);
+    if (_mm_movemask_ps(_mm_or_ps(may_cross(low), may_cross(high))) != 0) break;
+    extreme = positive ? _mm_max_ps(low, extreme) : _mm_min_ps(low, extreme);
+    extreme = positive ? _mm_max_ps(high, extreme) : _mm_min_ps(high, extreme);
+    _mm_storeu_ps(samples + i, _mm_setzero_ps());
+    _mm_storeu_ps(samples + i + 4, _mm_setzero_ps());
+  }
+  for (; end - i >= 4; i += 4) {
+    const __m128 x = _mm_loadu_ps(samples + i);
+    if (_mm_movemask_ps(may_cross(x)) != 0) break;
+    extreme = positive ? _mm_max_ps(x, extreme) : _mm_min_ps(x, extreme);
+    _mm_storeu_ps(samples + i, _mm_setzero_ps());
+  }
+  alignas(16) float lanes[4];
+  _mm_store_ps(lanes, extreme);
+  for (const float lane : lanes) {
+    if (positive ? lane > peak : lane < peak) peak = lane;
+  }
+#endif
+  for (; i < end; ++i) {
+    const float x = samples[i];
+    if (positive ? x < -kEpsilon : x > kEpsilon) break;
+    if (positive ? x > peak : x < peak) peak = x;
+    samples[i] = 0.0f;
+  }
+  return i;
+}
+
 }  // namespace
 
 extern "C" {
@@ -50,30 +142,25 @@ void zerox_set_skip(ZeroX* zerox, uint64_t skip) {
 void zerox_set_min_length(ZeroX* zerox, uint64_t min_length) { zerox->min_length = min_length; }
 
 void zerox_process(ZeroX* z, float* samples, uint64_t count) {
-  for (uint64_t i = 0; i < count; ++i) {
-    const float x = samples[i];
-    float out = 0.0f;
-    if (is_crossing(z->peak, x) && z->since_crossing >= z->min_length) {
-      if (z->skip_countdown > 0) {
-        --z->skip_countdown;
-      } else {
-        out = std::fabs(z->peak);
-        z->skip_countdown = z->skip;
-        z->since_trigger = 0;
-      }
-      z->peak = x;
-      z->since_crossing = 0;
-    } else {
-      if (std::fabs(x) > std::fabs(z->peak)) z->peak = x;
-      ++z->since_crossing;
+  Scan scan{z->skip,           z->min_length,     z->timeout, z->skip_countdown,
+            z->since_crossing, z->since_trigger, z->peak};
+  // Between samples since_trigger < timeout: the timeout fires on the sample
+  // at which it reaches timeout, which the quiet run leaves to `step`.
+  for (uint64_t i = 0; i < count;) {
+    const uint64_t quiet_end = i + std::min(count - i, scan.timeout - scan.since_trigger - 1);
+    const uint64_t next = quiet_run(scan.peak, samples, i, quiet_end);
+    scan.since_crossing += next - i;
+    scan.since_trigger += next - i;
+    i = next;
+    if (i < count) {
+      samples[i] = scan.step(samples[i]);
+      ++i;
     }
-    if (++z->since_trigger >= z->timeout) {
-      out = -1.0f;
-      z->since_trigger = 0;
-      z->skip_countdown = 0;
-    }
-    samples[i] = out;
   }
+  z->skip_countdown = scan.skip_countdown;
+  z->since_crossing = scan.since_crossing;
+  z->since_trigger = scan.since_trigger;
+  z->peak = scan.peak;
 }
 
 }  // extern "C"

@@ -33,12 +33,12 @@ Engine::Engine(uint64_t channel, uint64_t analysisPeriod, float sampleRate, uint
       levelAnalyzer_(factory.createLevelAnalyzer(sampleRate)),
       snapshot_(blockSize),
       visualizationCache_(factory.createVisualizationCache(analysisPeriod, kDisplaySize)),
-      dryBuffer_(blockSize, 0.0f),
       triggerBuffer_(blockSize, 0.0f),
-      markerBuffer_(blockSize, 0.0f),
       level_(packLevel(Level{})),
       blockAdapter_(blockSize, [this](Buffer& x) { processChain(x); }),
-      bypassDelay_(blockSize + 2 * analysisPeriod, blockSize) {
+      bypassDelay_(blockSize + 2 * analysisPeriod, blockSize),
+      settledMix_(dynamic_cast<XFaderProcessor*>(xfader_.get())),
+      settledGain_(dynamic_cast<LevelProcessor*>(levelProcessor_.get())) {
   visualizationCache_->addListener(this);
 }
 
@@ -54,27 +54,63 @@ void Engine::process(float* samples, uint64_t count, bool bypass) {
 }
 
 void Engine::processChain(Buffer& x) {
+  beforeEqualizer(x);
+  equalizer_->process(x);
+  afterEqualizer(x);
+  publishLevel(levelAnalyzer_->analyze(x));
+}
+
+// The dry signal and the markers are delayed where the snapshot keeps them,
+// so each is copied once.
+void Engine::beforeEqualizer(Buffer& x) {
   inputDelay_->process(x);
-  dryBuffer_.copyFrom(x);
+  snapshot_.input.copyFrom(x);
   zeroX_->process(x);
   triggerBuffer_.copyFrom(x);
-  markerBuffer_.copyFrom(x);
-  triggerDelay_->process(markerBuffer_);
-  snapshot_.zeroCrossings.copyFrom(markerBuffer_);
+  snapshot_.zeroCrossings.copyFrom(x);
+  triggerDelay_->process(snapshot_.zeroCrossings);
   phasor_->process(x);
   additive_->process(x);
   hold_->process(triggerBuffer_);
   x.multiply(triggerBuffer_);
   snapshot_.synthesized.copyFrom(x);
-  dryDelay_->process(dryBuffer_);
-  snapshot_.input.copyFrom(dryBuffer_);
-  equalizer_->process(x);
-  xfader_->process(x, dryBuffer_);
+  dryDelay_->process(snapshot_.input);
+}
+
+void Engine::afterEqualizer(Buffer& x) {
+  // The gain reads only x and the frame only the snapshot: their order does
+  // not matter.
+  if (mixAndGainInOnePass(x)) {
+    visualizationCache_->push(snapshot_);
+    return;
+  }
+  xfader_->process(x, snapshot_.input);
   snapshot_.output.copyFrom(x);
   visualizationCache_->push(snapshot_);
   levelProcessor_->process(x);
-  level_.exchange(packLevel(levelAnalyzer_->analyze(x)));
 }
+
+// What the crossfader, the snapshot's copy and the output gain compute, with
+// their arithmetic, when neither ramp moves.
+bool Engine::mixAndGainInOnePass(Buffer& x) {
+  if (settledMix_ == nullptr || settledGain_ == nullptr || x.size() != snapshot_.output.size()) return false;
+  float gain = 0.0f;
+  const XFaderProcessor::Weights* const weights = settledMix_->settledWeights();
+  if (weights == nullptr || !settledGain_->settledGain(gain)) return false;
+  const float dryWeight = weights->dry;
+  const float wetWeight = weights->wet;
+  const float* const dry = snapshot_.input.data();
+  float* const mixed = snapshot_.output.data();
+  float* const samples = x.data();
+  for (uint64_t i = 0; i < x.size(); ++i) {
+    const float mix = dryWeight * dry[i] + wetWeight * samples[i];
+    mixed[i] = mix;
+    samples[i] = mix * gain;
+  }
+  return true;
+}
+
+void Engine::publishLevel(const Level& level) { level_.exchange(packLevel(level)); }
 
 float Engine::getSampleRate() const { return sampleRate_; }
 

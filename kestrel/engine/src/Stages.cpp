@@ -25,7 +25,8 @@ BlockAdapter::BlockAdapter(uint64_t blockSize, Callback chain)
     : work(blockSize, 0.0f),
       inputFifo(2 * blockSize),
       outputFifo(2 * blockSize),
-      callback(std::move(chain)) {
+      callback(std::move(chain)),
+      spare(blockSize, 0.0f) {
   // The output starts one block behind the input; these zeros fill the gap.
   pushSamples(outputFifo, work);
 }
@@ -34,16 +35,44 @@ void BlockAdapter::process(Buffer& buffer) {
   forEachPiece(buffer, work.size(), [this](Buffer& piece) { processPiece(piece); });
 }
 
+void BlockAdapter::processPiece(Buffer& piece) {
+  Buffer* const block = beginPiece(piece);
+  if (block != nullptr) callback(*block);
+  endPiece(piece, block);
+}
+
 // Input held plus output held is always blockSize, with fewer than blockSize
 // input samples held, so a piece of up to blockSize always fits both FIFOs and
-// always finds its output waiting.
-void BlockAdapter::processPiece(Buffer& piece) {
-  pushSamples(inputFifo, piece);
-  if (inputFifo.size() >= work.size()) {
-    popSamples(inputFifo, work);
-    callback(work);
-    pushSamples(outputFifo, work);
+// always finds its output waiting. With the input FIFO empty the output FIFO
+// holds exactly one block, the output due next: a whole-block piece then
+// takes the swap form, which gives the same in two copies.
+Buffer* BlockAdapter::beginPiece(Buffer& piece) {
+  if (piece.size() == work.size() && inputFifo.empty()) {
+    if (held == nullptr) {
+      popSamples(outputFifo, spare);
+      held = &spare;
+    }
+    Buffer& next = held == &work ? spare : work;
+    next.copyFrom(piece);
+    return &next;
   }
+  if (held != nullptr) {
+    pushSamples(outputFifo, *held);
+    held = nullptr;
+  }
+  pushSamples(inputFifo, piece);
+  if (inputFifo.size() < work.size()) return nullptr;
+  popSamples(inputFifo, work);
+  return &work;
+}
+
+void BlockAdapter::endPiece(Buffer& piece, Buffer* block) {
+  if (held != nullptr) {
+    piece.copyFrom(*held);
+    held = block;
+    return;
+  }
+  if (block != nullptr) pushSamples(outputFifo, *block);
   popSamples(outputFifo, piece);
 }
 

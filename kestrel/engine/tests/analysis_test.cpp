@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -20,6 +21,8 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
+using ::testing::StrEq;
+using ::testing::ThrowsMessage;
 
 std::vector<float> samplesOf(const Buffer& buffer) {
   return std::vector<float>(buffer.data(), buffer.data() + buffer.size());
@@ -173,6 +176,8 @@ TEST(VisualizationCache, MakesAFrameOfTheFirstSamplesToCollectOnThePushThatReach
       // 3072 gathered: the last 1024 are not shown
       {2048, 1536, {2, 4, 6, 8, 10, 12}, {0, 3072, 6144, 9216, 12288, 15360}},
       {2048, 600, {4, 8, 12}, {0, 2400, 4800}},
+      // Windows of 4 that straddle the pushes.
+      {2048, 601, {4, 8, 12}, {0, 2404, 4808}},
       {2048, 2048, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
        {0, 2048, 4096, 6144, 8192, 10240, 12288, 14336, 16384, 18432, 20480, 22528}},
       // Snapshots of up to twice the frame length fit.
@@ -213,6 +218,14 @@ TEST(VisualizationCache, MakesAFrameOfTheFirstSamplesToCollectOnThePushThatReach
       EXPECT_THAT(samplesOf(frame.zeroCrossings), ElementsAreArray(markers)) << "frame " << f;
     }
   }
+}
+
+TEST(VisualizationCache, SizesThatResampleRefusesFailOnTheFirstFrameAsResampleDoes) {
+  VisualizationCache cache(2048, 500);
+  VisualizationData snapshot(1024);
+  cache.push(snapshot);
+  EXPECT_THAT([&] { cache.push(snapshot); },
+              ThrowsMessage<std::logic_error>(StrEq("toSample parameter should be a multiply of newSize")));
 }
 
 TEST(VisualizationCache, MarksOnlyWindowsWithAPositiveTrigger) {

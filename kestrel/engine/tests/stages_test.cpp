@@ -75,7 +75,10 @@ INSTANTIATE_TEST_SUITE_P(ShorterEqualAndLonger, BlockAdapterHostBlocks,
                                            std::vector<uint64_t>{63}, std::vector<uint64_t>{64},
                                            std::vector<uint64_t>{65}, std::vector<uint64_t>{128},
                                            std::vector<uint64_t>{200},
-                                           std::vector<uint64_t>{48, 200, 0, 1, 64, 130, 17}));
+                                           std::vector<uint64_t>{48, 200, 0, 1, 64, 130, 17},
+                                           // Whole blocks between partial ones, in and out of step.
+                                           std::vector<uint64_t>{64, 64, 32, 32, 64, 10, 54, 64},
+                                           std::vector<uint64_t>{64, 48, 64, 16, 64, 64, 1}));
 
 TEST(BlockAdapter, ChainRunsOnTheCallsThatCompleteABlock) {
   const std::vector<std::pair<uint64_t, std::vector<uint64_t>>> cases{
@@ -146,7 +149,10 @@ INSTANTIATE_TEST_SUITE_P(ShorterEqualAndLonger, BypassDelayLineHostBlocks,
                          ::testing::Values(std::vector<uint64_t>{48}, std::vector<uint64_t>{1},
                                            std::vector<uint64_t>{64}, std::vector<uint64_t>{200},
                                            std::vector<uint64_t>{4161},
-                                           std::vector<uint64_t>{48, 200, 0, 1, 64, 130, 17}));
+                                           std::vector<uint64_t>{48, 200, 0, 1, 64, 130, 17},
+                                           // Whole blocks between partial ones, in and out of step.
+                                           std::vector<uint64_t>{64, 64, 32, 32, 64, 10, 54, 64},
+                                           std::vector<uint64_t>{64, 48, 64, 16, 64, 64, 1}));
 
 TEST(BypassDelayLine, ProcessAllocatesNothingWhateverTheHostBlock) {
   BypassDelayLine line(bypassDelay, blockSize);

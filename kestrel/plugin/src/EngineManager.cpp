@@ -37,6 +37,7 @@ EngineManager::EngineManager(uint64_t channels, uint64_t analysisPeriod, float s
     visualizationData_.emplace_back(visualizationPoints);
   }
   for (auto& engine : engines_) engine->addListener(this);
+  if (engines_.size() == 2) lockstep_ = engine::LockstepPair::create(*engines_[0], *engines_[1]);
 }
 
 EngineManager::~EngineManager() {
@@ -58,6 +59,10 @@ void EngineManager::process(float* const* channels, uint64_t channelCount, uint6
   if (changeDropped) applyCurrentValues();
 
   if (channels == nullptr) return;
+  if (lockstep_ != nullptr && !bypass && channelCount >= 2 && channels[0] != nullptr && channels[1] != nullptr) {
+    lockstep_->process(channels[0], channels[1], sampleCount);
+    return;
+  }
   const uint64_t processed = std::min<uint64_t>(channelCount, engines_.size());
   for (uint64_t channel = 0; channel < processed; ++channel)
     if (channels[channel] != nullptr) engines_[channel]->process(channels[channel], sampleCount, bypass);

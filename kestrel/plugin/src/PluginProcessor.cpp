@@ -234,12 +234,21 @@ void PluginProcessor::process(juce::AudioBuffer<float>& buffer, bool bypass) noe
       return;
     }
     const int samples = buffer.getNumSamples();
-    // The wrapper does not clear an output-only channel between blocks: it
-    // would still hold this plug-in's previous output.
-    if (getTotalNumInputChannels() == 1 && getTotalNumOutputChannels() == 2 && buffer.getNumChannels() >= 2)
-      buffer.copyFrom(1, 0, buffer, 0, 0, samples);
     // prepareToPlay, the only writer, never runs during a block, so the
     // audio thread reads the pointer plainly.
+    if (monoToStereo() && buffer.getNumChannels() >= 2) {
+      if (!bypass) {
+        // Both engines would be fed the same input and the same parameters
+        // from the start, so they would stay the same bit for bit: the first
+        // computes for both, and answers for both (visualizedChannel).
+        engineManager->process(buffer.getArrayOfWritePointers(), 1, static_cast<uint64_t>(samples), false);
+        buffer.copyFrom(1, 0, buffer, 0, 0, samples);
+        return;
+      }
+      // The wrapper does not clear an output-only channel between blocks: it
+      // would still hold this plug-in's previous output.
+      buffer.copyFrom(1, 0, buffer, 0, 0, samples);
+    }
     engineManager->process(buffer.getArrayOfWritePointers(), static_cast<uint64_t>(buffer.getNumChannels()),
                            static_cast<uint64_t>(samples), bypass);
   } catch (...) {
@@ -355,7 +364,11 @@ engine::Level PluginProcessor::getLevel(uint64_t channel) {
 }
 
 uint64_t PluginProcessor::visualizedChannel(uint64_t channel) const {
-  return getTotalNumOutputChannels() == 1 ? 0 : channel;
+  return getTotalNumOutputChannels() == 1 || monoToStereo() ? 0 : channel;
+}
+
+bool PluginProcessor::monoToStereo() const {
+  return getTotalNumInputChannels() == 1 && getTotalNumOutputChannels() == 2;
 }
 
 juce::AudioProcessorValueTreeState& PluginProcessor::getParameterState() { return parameters; }

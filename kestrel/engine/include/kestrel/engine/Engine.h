@@ -11,6 +11,7 @@
 #include "kestrel/engine/IFactory.h"
 #include "kestrel/engine/Level.h"
 #include "kestrel/engine/Processors.h"
+#include "kestrel/engine/SignalProcessors.h"
 #include "kestrel/engine/Stages.h"
 #include "kestrel/engine/VisualizationData.h"
 
@@ -47,7 +48,15 @@ class Engine final : public IEngine, public IVisualizationCache::Listener {
   void onVisualizationData(const VisualizationData& frame) override;
 
  private:
+  friend class LockstepPair;
+
+  // The chain: everything before the equalizer, the equalizer, the mix with
+  // its snapshot and the output gain, the level analysis.
   void processChain(Buffer& x);
+  void beforeEqualizer(Buffer& x);
+  void afterEqualizer(Buffer& x);
+  bool mixAndGainInOnePass(Buffer& x);
+  void publishLevel(const Level& level);
 
   uint64_t channel_;
   float sampleRate_;
@@ -64,13 +73,16 @@ class Engine final : public IEngine, public IVisualizationCache::Listener {
   std::unique_ptr<ILevelAnalyzer> levelAnalyzer_;
   VisualizationData snapshot_;
   std::unique_ptr<IVisualizationCache> visualizationCache_;
-  Buffer dryBuffer_;
   Buffer triggerBuffer_;
-  Buffer markerBuffer_;
   std::atomic<uint64_t> level_;
   BlockAdapter blockAdapter_;
   BypassDelayLine bypassDelay_;
   std::set<IEngine::Listener*> listeners_;
+  // The crossfader and the output gain when the factory made this library's
+  // own (null otherwise), whose settled values let the mix, its snapshot
+  // and the gain share one pass.
+  XFaderProcessor* const settledMix_;
+  LevelProcessor* const settledGain_;
 };
 
 }  // namespace corvx::kestrel::engine

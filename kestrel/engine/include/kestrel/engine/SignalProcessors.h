@@ -22,9 +22,24 @@ class XFaderProcessor final : public IXFaderProcessor {
   void process(Buffer& wet, const Buffer& dry) override;
   void setPosition(float position) override;
 
+  // The weights of the dry and the processed signal at one position.
+  struct Weights {
+    float position;
+    float dry;
+    float wet;
+  };
+
+  // While the position is not moving, the weights process mixes every
+  // sample with (it would then mix wet[i] = dry * dry[i] + wet * wet[i]);
+  // null while it moves.
+  const Weights* settledWeights();
+
  private:
+  void mixAt(float position, Buffer& wet, const Buffer& dry);
+
   Buffer positions_;
   std::unique_ptr<cvcl::RampGenerator> ramp_;
+  Weights weights_;
 };
 
 // High-pass, then low-pass, both with Q 0.8. Frequency changes keep the
@@ -36,6 +51,10 @@ class Equalizer final : public IEqualizer {
   void process(Buffer& buffer) override;
   void setHighpassFrequency(float hz) override;
   void setLowpassFrequency(float hz) override;
+
+  // a.process(blockA) and b.process(blockB) in one pass, for blocks of one
+  // size (two channels of one engine configuration).
+  static void processTogether(Equalizer& a, Buffer& blockA, Equalizer& b, Buffer& blockB);
 
  private:
   std::unique_ptr<cvcl::BiquadCoefficientGenerator> highpassGenerator_;
@@ -53,6 +72,10 @@ class LevelProcessor final : public ILevelProcessor {
   // fails with std::out_of_range (Buffer::multiply).
   void process(Buffer& buffer) override;
   void setLevel(float decibels) override;
+
+  // While the gain is not moving, the one process scales every sample of a
+  // block of up to blockSize samples by; false while it moves.
+  bool settledGain(float& gain) const;
 
  private:
   std::unique_ptr<cvcl::RampGenerator> ramp_;

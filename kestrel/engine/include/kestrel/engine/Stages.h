@@ -14,12 +14,24 @@ class BlockAdapter {
   using Callback = std::function<void(Buffer&)>;
 
   BlockAdapter(uint64_t blockSize, Callback chain);
+  // It points into itself.
+  BlockAdapter(const BlockAdapter&) = delete;
+  BlockAdapter& operator=(const BlockAdapter&) = delete;
 
   // Replaces the block in place with the chain's output delayed by blockSize.
   // A block longer than blockSize is taken in consecutive pieces of at most
   // blockSize, so the output is what a host delivering those pieces would
   // get. Allocates nothing.
   void process(Buffer& buffer);
+
+  // process for one piece of at most blockSize samples, in two halves, for
+  // a caller that runs the chain itself: beginPiece takes the piece's input
+  // and returns the block the chain must run on now (null when none is
+  // complete); once the chain has run on it, endPiece(piece, that block)
+  // writes the piece's output.
+  Buffer* beginPiece(Buffer& piece);
+  void endPiece(Buffer& piece, Buffer* block);
+  uint64_t blockSize() const { return work.size(); }
 
  private:
   void processPiece(Buffer& piece);
@@ -28,6 +40,12 @@ class BlockAdapter {
   SampleFifo inputFifo;
   SampleFifo outputFifo;
   Callback callback;
+  // While the host delivers whole blocks the FIFOs stay empty and the block
+  // the output FIFO would hold waits in *held instead (work or spare), so
+  // each block costs two copies instead of four FIFO transfers. Null while
+  // the FIFOs are in use.
+  Buffer spare;
+  Buffer* held = nullptr;
 };
 
 // Delays its input by exactly delay samples: the bypass path, which must keep

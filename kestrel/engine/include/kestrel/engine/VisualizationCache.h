@@ -24,13 +24,22 @@ class VisualizationCache final : public IVisualizationCache {
   void removeListener(Listener* listener) override;
 
  private:
+  void capture(const VisualizationData& snapshot);
+  void accumulate(const VisualizationData& snapshot);
+  void resampleAccumulation();
+
   uint64_t collected = 0;
+  // Every snapshot sample, for sizes whose decimation resample refuses: the
+  // first frame then fails as resample does. Empty otherwise.
   VisualizationData accumulation;
   uint64_t samplesToCollect;
   uint64_t displaySize;
   std::set<Listener*> listeners;
-  // displaySize points per trace, overwritten by every frame.
+  // displaySize points per trace, filled as the snapshots arrive; a frame
+  // overwrites the previous one.
   VisualizationData frame;
+  // Samples per point, or 0 when resample refuses the sizes.
+  uint64_t window;
 };
 
 }  // namespace corvx::kestrel::engine

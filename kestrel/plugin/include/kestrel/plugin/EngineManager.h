@@ -12,6 +12,7 @@
 
 #include "kestrel/engine/IEngine.h"
 #include "kestrel/engine/IFactory.h"
+#include "kestrel/engine/Lockstep.h"
 #include "kestrel/engine/VisualizationData.h"
 #include "kestrel/plugin/ParameterDefinitions.h"
 
@@ -113,6 +114,8 @@ class EngineManager : public IEngineManager, public engine::IEngine::Listener {
   void applyCurrentValues();
 
   std::vector<std::unique_ptr<engine::IEngine>> engines_;
+  // The two engines of a stereo configuration, run in step; null otherwise.
+  std::unique_ptr<engine::LockstepPair> lockstep_;
   ParameterChangeQueue queue_;
   // The last finite value set for each row, for the re-application after a
   // dropped change.

@@ -106,7 +106,9 @@ class PluginProcessor : public juce::AudioProcessor, public engine::IVisualizati
   bool replaceEngines(uint64_t analysisPeriod, float sampleRate, uint64_t blockSize);
   void publishProcessingSupported();
   void settleParameterChildren(juce::ValueTree& tree);
+  // Channel 0 answers for every channel when it is the only one computed.
   uint64_t visualizedChannel(uint64_t channel) const;
+  bool monoToStereo() const;
 
   EditorFactory editorFactory;
   Factory factory;

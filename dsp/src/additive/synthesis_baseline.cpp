@@ -1,0 +1,33 @@
+#include "additive/dispatch.h"
+#include "additive/synthesis.h"
+
+namespace orvo::dsp {
+
+void synthesise_baseline(const float* amplitudes, int harmonics, float* samples, uint64_t count) {
+  synthesise_harmonics(amplitudes, harmonics, samples, count);
+}
+
+namespace {
+
+using Synthesis = void (*)(const float*, int, float*, uint64_t);
+
+Synthesis fastest() {
+#if defined(ORVO_DSP_AVX2)
+  // Runs during static initialisation, possibly before libgcc's own.
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx2")) return synthesise_avx2;
+#endif
+  return synthesise_baseline;
+}
+
+// Chosen before any audio thread exists, so choosing takes no lock there.
+const Synthesis chosen = fastest();
+
+}  // namespace
+
+void synthesise(const float* amplitudes, int harmonics, float* samples, uint64_t count) {
+  // Still null only if another library's static initialisation synthesises.
+  (chosen != nullptr ? chosen : synthesise_baseline)(amplitudes, harmonics, samples, count);
+}
+
+}  // namespace orvo::dsp
