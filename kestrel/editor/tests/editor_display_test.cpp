@@ -26,12 +26,9 @@
 #include "kestrel/editor/Visualizer.h"
 #include "kestrel/editor/VisualizerColours.h"
 #include "kestrel/plugin/PluginProcessor.h"
-#include "support/TemporaryHome.h"
 
 namespace corvx::kestrel {
 namespace {
-
-testing::TemporaryHome* const temporaryHome = testing::installTemporaryHome("orvo-editor-display-test");
 
 constexpr int blockSize = 512;
 
