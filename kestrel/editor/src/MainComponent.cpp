@@ -15,6 +15,7 @@
 #include "kestrel/editor/Adapters.h"
 #include "kestrel/editor/EmbeddedLayouts.h"
 #include "kestrel/editor/MeterPresenter.h"
+#include "orvo/Version.h"
 
 namespace corvx::kestrel {
 
@@ -123,7 +124,7 @@ MainComponent::MainComponent(juce::AudioProcessorValueTreeState& parameters,
       std::make_unique<core::OverlayVisibilitySynchronizer>(overlayVisible, overlaysVisibilityStateBundle));
 
   auto& versionLabel = requireChild<juce::Label>(*this, "versionNumberLabel", "label");
-  versionLabel.setText(versionText, juce::dontSendNotification);
+  versionLabel.setText(productVersion, juce::dontSendNotification);
   presenters.push_back(std::make_unique<core::ComponentVisibilityPresenter>(
       std::make_unique<ShowableComponent>(versionLabel), versionLabelVisible));
 

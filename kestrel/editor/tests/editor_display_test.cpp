@@ -26,6 +26,7 @@
 #include "kestrel/editor/Visualizer.h"
 #include "kestrel/editor/VisualizerColours.h"
 #include "kestrel/plugin/PluginProcessor.h"
+#include "orvo/Version.h"
 
 namespace corvx::kestrel {
 namespace {
@@ -257,7 +258,7 @@ TEST_F(EditorOnScreenTest, TheVersionShowsOnlyWhileTheLogoIsHeld) {
 
   press(logo);
   EXPECT_TRUE(pumpUntil([&] { return version.isShowing(); }));
-  EXPECT_EQ(version.getText(), "1.1.0");
+  EXPECT_EQ(version.getText(), productVersion);
   release(logo);
   EXPECT_TRUE(pumpUntil([&] { return !version.isVisible(); }));
 }

@@ -15,6 +15,7 @@
 #include "kestrel/editor/Overlays.h"
 #include "kestrel/editor/VisualizerComponent.h"
 #include "kestrel/plugin/PluginProcessor.h"
+#include "orvo/Version.h"
 #include "support/MessageLoop.h"
 
 namespace corvx::kestrel {
@@ -104,7 +105,7 @@ TEST_F(MainComponentTest, PlacesTheLayoutWithTheWaveformAreaInTheTopPanelAndTheO
 
   for (const char* hidden : {"updateAvailableLabel", "cogButton", "versionNumberLabel"})
     EXPECT_FALSE(child(*main, hidden).isVisible()) << hidden;
-  EXPECT_EQ(child<juce::Label>(*main, "versionNumberLabel").getText(), "1.1.0");
+  EXPECT_EQ(child<juce::Label>(*main, "versionNumberLabel").getText(), productVersion);
 }
 
 TEST_F(MainComponentTest, CollapsesTheWaveformAreaWhileTheDecisionIsOff) {

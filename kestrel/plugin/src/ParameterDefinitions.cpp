@@ -115,9 +115,9 @@ std::unique_ptr<juce::RangedAudioParameter> createHostParameter(const ParameterD
 }
 
 juce::AudioProcessorValueTreeState::ParameterLayout buildHostParameterLayout() {
-  const int versionHint = versionHintFromString("1.1.0");
   juce::AudioProcessorValueTreeState::ParameterLayout layout;
-  for (const auto& definition : parameterDefinitions) layout.add(createHostParameter(definition, versionHint));
+  for (const auto& definition : parameterDefinitions)
+    layout.add(createHostParameter(definition, parameterVersionHint));
   return layout;
 }
 

@@ -50,7 +50,6 @@ class MainComponent final : public juce::Component, public core::IScaleComponent
  public:
   // The components that keep their place when the waveform area collapses.
   static const std::array<const char*, 5> topBarComponentIds;
-  static constexpr const char* versionText = "1.1.0";
 
   // Keeps references to the provider, the decision, overlayVisible and the
   // requested scale; the rest is used only while constructing.
