@@ -4,7 +4,6 @@ namespace corvx::kestrel::engine {
 
 namespace {
 
-constexpr uint64_t kDisplaySize = 512;
 
 // Readers on other threads take the level with one load, never a lock.
 static_assert(std::atomic<uint64_t>::is_always_lock_free);
@@ -26,7 +25,7 @@ Engine::Engine(uint64_t channel, uint64_t analysisPeriod, float sampleRate, uint
       levelProcessor_(factory.createLevelProcessor(sampleRate, blockSize)),
       levelAnalyzer_(factory.createLevelAnalyzer(sampleRate)),
       snapshot_(blockSize),
-      visualizationCache_(factory.createVisualizationCache(analysisPeriod, kDisplaySize)),
+      visualizationCache_(factory.createVisualizationCache(analysisPeriod, visualizationFramePoints)),
       dryBuffer_(blockSize, 0.0f),
       triggerBuffer_(blockSize, 0.0f),
       markerBuffer_(blockSize, 0.0f),
