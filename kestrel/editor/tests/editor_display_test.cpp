@@ -27,6 +27,7 @@
 #include "kestrel/editor/VisualizerColours.h"
 #include "kestrel/plugin/PluginProcessor.h"
 #include "orvo/Version.h"
+#include "orvo/testing/ScreenCapture.h"
 
 namespace corvx::kestrel {
 namespace {
@@ -39,22 +40,11 @@ void pumpFor(int milliseconds) { juce::MessageManager::getInstance()->runDispatc
 
 // The screen as the user sees it. The views draw through OpenGL into windows
 // of their own, which a component snapshot does not see.
-// A slow build (the sanitizers) with both views repainting continuously can
-// keep the X server busy past one attempt's deadline: try a few times.
 juce::Image screenshot() {
-  const auto file = juce::File::createTempFile(".png");
-  juce::Image image;
-  for (int attempt = 0; attempt < 3 && !image.isValid(); ++attempt) {
-    juce::ChildProcess import;
-    // No pipes: output nobody reads could fill one and stall the capture.
-    if (!import.start(juce::StringArray{"import", "-window", "root", file.getFullPathName()}, 0)) break;
-    if (import.waitForProcessToFinish(30000) && import.getExitCode() == 0)
-      image = juce::ImageFileFormat::loadFrom(file);
-    else
-      import.kill();
-  }
-  file.deleteFile();
-  if (!image.isValid()) throw std::runtime_error("no screenshot: ImageMagick's import failed");
+  const juce::TemporaryFile file(".png");
+  const juce::String failure = orvo::testing::captureScreen({"-window", "root"}, file.getFile());
+  const juce::Image image = failure.isEmpty() ? juce::ImageFileFormat::loadFrom(file.getFile()) : juce::Image();
+  if (!image.isValid()) throw std::runtime_error("no screenshot: " + failure.toStdString());
   return image;
 }
 
