@@ -32,10 +32,7 @@ Engine::Engine(uint64_t channel, uint64_t analysisPeriod, float sampleRate, uint
       level_(packLevel(Level{})),
       blockAdapter_(blockSize, [this](Buffer& x) { processChain(x); }),
       bypassDelay_(blockSize + 2 * analysisPeriod, blockSize) {
-  visualizationCache_->addListener(this);
 }
-
-Engine::~Engine() { visualizationCache_->removeListener(this); }
 
 void Engine::process(float* samples, uint64_t count, bool bypass) {
   Buffer block(samples, count);
@@ -87,20 +84,12 @@ void Engine::setOutputLevel(float decibels) { levelProcessor_->setLevel(decibels
 
 Level Engine::getLevel() const { return unpackLevel(level_.load()); }
 
-void Engine::addListener(IEngine::Listener* listener) {
-  if (listener != nullptr) listeners_.insert(listener);
-}
+void Engine::addListener(IEngine::Listener* listener) { listeners_.add(listener); }
 
-void Engine::removeListener(IEngine::Listener* listener) { listeners_.erase(listener); }
+void Engine::removeListener(IEngine::Listener* listener) { listeners_.remove(listener); }
 
 void Engine::onVisualizationData(const VisualizationData& frame) {
-  // Each step looks the next listener up by value, so a listener may remove
-  // itself (or another) while it is being notified.
-  for (auto it = listeners_.begin(); it != listeners_.end();) {
-    IEngine::Listener* const listener = *it;
-    listener->onVisualizationData(channel_, frame);
-    it = listeners_.upper_bound(listener);
-  }
+  listeners_.call([this, &frame](IEngine::Listener& listener) { listener.onVisualizationData(channel_, frame); });
 }
 
 }  // namespace corvx::kestrel::engine

@@ -21,14 +21,12 @@ void VisualizationCache::push(const VisualizationData& snapshot) {
   accumulation.output.resampleInto(frame.output, samplesToCollect, ResampleMode::FirstSample);
   // A timeout is marked -1 in the trigger stream; only real crossings show.
   accumulation.zeroCrossings.resampleInto(frame.zeroCrossings, samplesToCollect, ResampleMode::AnyPositive);
-  for (Listener* listener : listeners) listener->onVisualizationData(frame);
+  listeners.call([this](Listener& listener) { listener.onVisualizationData(frame); });
   collected = 0;
 }
 
-void VisualizationCache::addListener(Listener* listener) {
-  if (listener != nullptr) listeners.insert(listener);
-}
+void VisualizationCache::addListener(Listener* listener) { listeners.add(listener); }
 
-void VisualizationCache::removeListener(Listener* listener) { listeners.erase(listener); }
+void VisualizationCache::removeListener(Listener* listener) { listeners.remove(listener); }
 
 }  // namespace corvx::kestrel::engine

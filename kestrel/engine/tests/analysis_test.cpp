@@ -296,6 +296,36 @@ TEST(VisualizationCache, CallsEachListenerOnceInAscendingAddressOrder) {
   EXPECT_THAT(calls, ElementsAre(&listeners[0], &listeners[2]));
 }
 
+// Removes itself, or another listener, from the cache during its first call.
+class RemovingListener : public IVisualizationCache::Listener {
+ public:
+  RemovingListener(VisualizationCache& cache, std::vector<const RemovingListener*>& calls)
+      : cache(cache), calls(calls) {}
+  void onVisualizationData(const VisualizationData&) override {
+    calls.push_back(this);
+    if (removes != nullptr) cache.removeListener(std::exchange(removes, nullptr));
+  }
+  VisualizationCache& cache;
+  std::vector<const RemovingListener*>& calls;
+  RemovingListener* removes = nullptr;
+};
+
+TEST(VisualizationCache, ListenersMayRemoveThemselvesOrOthersWhileCalled) {
+  VisualizationCache cache(1024, 512);
+  std::vector<const RemovingListener*> calls;
+  RemovingListener listeners[4] = {{cache, calls}, {cache, calls}, {cache, calls}, {cache, calls}};
+  for (auto& listener : listeners) cache.addListener(&listener);
+  listeners[1].removes = &listeners[1];
+  listeners[2].removes = &listeners[3];
+
+  const VisualizationData snapshot(1024);
+  cache.push(snapshot);
+  EXPECT_THAT(calls, ElementsAre(&listeners[0], &listeners[1], &listeners[2]));
+  calls.clear();
+  cache.push(snapshot);
+  EXPECT_THAT(calls, ElementsAre(&listeners[0], &listeners[2]));
+}
+
 class CountingListener : public IVisualizationCache::Listener {
  public:
   void onVisualizationData(const VisualizationData& frame) override {

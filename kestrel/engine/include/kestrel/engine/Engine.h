@@ -3,7 +3,6 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <set>
 
 #include "kestrel/engine/Analysis.h"
 #include "kestrel/engine/Buffer.h"
@@ -13,6 +12,8 @@
 #include "kestrel/engine/Processors.h"
 #include "kestrel/engine/Stages.h"
 #include "kestrel/engine/VisualizationData.h"
+#include "kestrel/listeners/AddressOrderedListenerSet.h"
+#include "kestrel/listeners/ListenerRegistration.h"
 
 namespace corvx::kestrel::engine {
 
@@ -24,7 +25,6 @@ class Engine final : public IEngine, public IVisualizationCache::Listener {
  public:
   // Builds every part through the factory, which it does not keep.
   Engine(uint64_t channel, uint64_t analysisPeriod, float sampleRate, uint64_t blockSize, IFactory& factory);
-  ~Engine() override;
 
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
@@ -70,7 +70,8 @@ class Engine final : public IEngine, public IVisualizationCache::Listener {
   std::atomic<uint64_t> level_;
   BlockAdapter blockAdapter_;
   BypassDelayLine bypassDelay_;
-  std::set<IEngine::Listener*> listeners_;
+  AddressOrderedListenerSet<IEngine::Listener> listeners_;
+  ListenerRegistration cacheRegistration_{*visualizationCache_, static_cast<IVisualizationCache::Listener*>(this)};
 };
 
 }  // namespace corvx::kestrel::engine

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <set>
 
 #include "kestrel/engine/Analysis.h"
 #include "kestrel/engine/VisualizationData.h"
+#include "kestrel/listeners/AddressOrderedListenerSet.h"
 
 namespace corvx::kestrel::engine {
 
@@ -28,7 +28,7 @@ class VisualizationCache final : public IVisualizationCache {
   VisualizationData accumulation;
   uint64_t samplesToCollect;
   uint64_t displaySize;
-  std::set<Listener*> listeners;
+  AddressOrderedListenerSet<Listener> listeners;
   // displaySize points per trace, overwritten by every frame.
   VisualizationData frame;
 };
