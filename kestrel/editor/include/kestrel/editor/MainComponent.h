@@ -9,6 +9,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "kestrel/core/IBoolValue.h"
+#include "kestrel/core/IFactory.h"
 #include "kestrel/core/IFloatValue.h"
 #include "kestrel/core/IPresenter.h"
 #include "kestrel/core/ISynchronizer.h"
@@ -23,7 +24,9 @@
 namespace corvx::kestrel {
 
 // The height the waveform area gives up when it collapses; the lower
-// components move up and the editor shrinks by as much.
+// components move up and the editor shrinks by as much. In Design.xml: the
+// top panel's 336 pixels less the 42 it keeps, and one pixel of the 6-pixel
+// gap between the panel (y 3 to 339) and the sections below it (from y 345).
 inline constexpr int visualizerCollapseHeight = 295;
 
 // The scale a component is actually drawn at: 0.5 ... 2.0, and 1.0 for a value
@@ -70,6 +73,17 @@ class MainComponent final : public juce::Component, public core::IScaleComponent
   void setScale(float scale) override;
 
  private:
+  // The constructor's steps, in the order the binders must be made.
+  void addLayout(const corvUI::core::IComponentManager& componentManager);
+  void placeVisualizer();
+  void bindParameters(juce::AudioProcessorValueTreeState& parameters);
+  void bindVersionLabel(core::IFactory& factory);
+  void bindMeters();
+  void addWarningOverlay(core::IFactory& factory, core::IBoolValue& processingSupported);
+  void bindVisualizer(core::IFactory& factory, core::IFloatValue& effectiveScaleFactor);
+  void bindCollapse(core::IFactory& factory);
+  void bindScaleMenu(core::IFactory& factory, core::IFloatValue& effectiveScaleFactor);
+
   core::IBoolValue& overlayVisible;
   BoolValue versionLabelVisible;
   core::IBoolValue& visualizerVisibilityDecision;
