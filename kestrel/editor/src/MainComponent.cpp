@@ -14,7 +14,6 @@
 #include "kestrel/editor/Adapters.h"
 #include "kestrel/editor/EmbeddedLayouts.h"
 #include "kestrel/editor/MeterPresenter.h"
-#include "kestrel/plugin/ParameterDefinitions.h"
 #include "orvo/Version.h"
 
 namespace corvx::kestrel {
@@ -29,16 +28,6 @@ constexpr int pingIntervalMs = 33;
 constexpr int visualizerX = 10;
 constexpr int visualizerY = 40;
 constexpr int visualizerHeight = 288;
-// The height "topPanel" keeps when the waveform area collapses: the bar alone.
-constexpr int collapsedTopPanelHeight = 42;
-
-// The knob or slider of each parameter, in the parameter table's order.
-constexpr std::array<const char*, parameterCount> parameterComponentIds{
-    "skipKnob",        "lengthKnob",      "1stLinearSlider", "2ndLinearSlider", "3rdLinearSlider",
-    "4thLinearSlider", "5thLinearSlider", "cycleKnob",       "thresholdKnob",   "boostKnob",
-    "gateKnob",        "hpKnob",          "lpKnob",          "dryWetKnob",      "outputKnob",
-};
-
 // A broken layout must not reach the bindings: a missing component or one of
 // another widget type is reported by name.
 template <typename Widget>
@@ -63,6 +52,12 @@ juce::String percentItemText(float step) { return juce::String(static_cast<int>(
 const std::array<const char*, 5> MainComponent::topBarComponentIds{"orvoLogo", "versionNumberLabel",
                                                                    "visualizerToggle", "topPanel",
                                                                    "updateAvailableLabel"};
+
+const std::array<const char*, parameterCount> MainComponent::parameterComponentIds{
+    "skipKnob",        "lengthKnob",      "1stLinearSlider", "2ndLinearSlider", "3rdLinearSlider",
+    "4thLinearSlider", "5thLinearSlider", "cycleKnob",       "thresholdKnob",   "boostKnob",
+    "gateKnob",        "hpKnob",          "lpKnob",          "dryWetKnob",      "outputKnob",
+};
 
 float toAppliedScale(float scale) {
   if (!std::isfinite(scale)) return 1.0f;

@@ -20,6 +20,7 @@
 #include "kestrel/editor/Overlays.h"
 #include "kestrel/editor/VisualizerComponent.h"
 #include "kestrel/engine/VisualizationData.h"
+#include "kestrel/plugin/ParameterDefinitions.h"
 
 namespace corvx::kestrel {
 
@@ -28,6 +29,9 @@ namespace corvx::kestrel {
 // top panel's 336 pixels less the 42 it keeps, and one pixel of the 6-pixel
 // gap between the panel (y 3 to 339) and the sections below it (from y 345).
 inline constexpr int visualizerCollapseHeight = 295;
+// The height "topPanel" keeps when the waveform area collapses: the bar with
+// the logo, the version and the switch.
+inline constexpr int collapsedTopPanelHeight = 42;
 
 // The scale a component is actually drawn at: 0.5 ... 2.0, and 1.0 for a value
 // that is not a finite number, so that no transform is ever singular whatever
@@ -53,6 +57,8 @@ class MainComponent final : public juce::Component, public core::IScaleComponent
  public:
   // The components that keep their place when the waveform area collapses.
   static const std::array<const char*, 5> topBarComponentIds;
+  // The knob or slider of each parameter, in the parameter table's order.
+  static const std::array<const char*, parameterCount> parameterComponentIds;
 
   // Keeps references to the provider, the decision, overlayVisible and the
   // requested scale; the rest is used only while constructing.
