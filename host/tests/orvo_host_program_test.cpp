@@ -35,9 +35,7 @@ ProgramRun runProgram(std::initializer_list<juce::String> arguments) {
   return run;
 }
 
-juce::File outputFile(const char* name) {
-  return juce::File::getCurrentWorkingDirectory().getChildFile(name);
-}
+juce::File outputFile(const char* name) { return juce::File::getCurrentWorkingDirectory().getChildFile(name); }
 
 TEST(OrvoHostProgram, RendersAProgram) {
   const juce::File wav = outputFile("orvo_host_render.wav");

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <locale.h>
 #include <cerrno>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <locale.h>
 #include <string>
 
 #include "numbers/CNumbers.h"
@@ -25,6 +25,7 @@ FloatReading cLocaleStrtof(const std::string& text) {
   return {value, std::errc{}};
 }
 
+// clang-format off
 const char* const floatTexts[] = {
     "16", "7.300000", "  \t-0.5", "\n\v\f\r1", "+3", "-0", "12.5pt", ".25", "5.", "1e3", "2E-1x", "1e", "1e+",
     "7,3", "3.4028234e38", "3.4028236e38", "1e50", "-1e50", "1e-50", "1e-40", "-1e-40", "1.1754942e-38",
@@ -32,6 +33,7 @@ const char* const floatTexts[] = {
     "0x.8", "0x1.", "0x", "0xp1", "0x.", "0x1p200", "0x1.8p-149", "0x1p-150", "", " ", "abc", "-", "+", "+-1",
     "-+1", ". 5", ".", "-.e1", "e5", "pt12", "- 1",
 };
+// clang-format on
 
 // A float in text form: the bits for numbers, or "nan".
 std::string describe(const FloatReading& reading) {

@@ -16,9 +16,7 @@
 namespace corvx::numbers {
 
 // The "C" locale's white space, which strtol and strtof skip there.
-constexpr bool isCSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+constexpr bool isCSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 // Truncation towards zero to a count, for values that may be negative, NaN or
 // huge: those give 0, and anything from 2^64 on the largest count, instead of
@@ -65,9 +63,7 @@ struct FloatReading {
 
 namespace detail {
 
-constexpr bool isHexDigit(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
+constexpr bool isHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
 }  // namespace detail
 

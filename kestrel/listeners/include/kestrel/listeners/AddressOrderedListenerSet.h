@@ -21,28 +21,28 @@ class AddressOrderedListenerSet {
 
   // Ignores null and a listener already present.
   void add(ListenerType* listener) {
-    if (listener != nullptr) listeners_.insert(listener);
+    if (listener != nullptr) listeners.insert(listener);
   }
 
-  void remove(ListenerType* listener) { listeners_.erase(listener); }
+  void remove(ListenerType* listener) { listeners.erase(listener); }
 
-  bool contains(ListenerType* listener) const { return listeners_.count(listener) != 0; }
+  bool contains(ListenerType* listener) const { return listeners.count(listener) != 0; }
 
-  std::size_t size() const { return listeners_.size(); }
+  std::size_t size() const { return listeners.size(); }
 
   template <typename Callback>
   void call(Callback&& callback) {
-    auto next = listeners_.begin();
-    while (next != listeners_.end()) {
+    auto next = listeners.begin();
+    while (next != listeners.end()) {
       ListenerType* const listener = *next;
       callback(*listener);
-      next = listeners_.upper_bound(listener);
+      next = listeners.upper_bound(listener);
     }
   }
 
  private:
   // std::less orders any two pointers, unlike the built-in <.
-  std::set<ListenerType*, std::less<ListenerType*>> listeners_;
+  std::set<ListenerType*, std::less<ListenerType*>> listeners;
 };
 
 }  // namespace corvx::kestrel
