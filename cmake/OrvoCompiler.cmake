@@ -15,13 +15,20 @@ if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
 endif()
 
 # The DSP is specified to the single-precision bit: no fused multiply-adds,
-# and never -ffast-math.
-add_compile_options(-ffp-contract=off)
+# and never -ffast-math (MSVC contracts only under /fp:contract or /fp:fast).
+if(MSVC)
+  add_compile_options(/fp:precise)
+else()
+  add_compile_options(-ffp-contract=off)
+endif()
 
 option(ORVO_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 option(ORVO_SANITIZE_THREAD "Build with ThreadSanitizer" OFF)
 if(ORVO_SANITIZE AND ORVO_SANITIZE_THREAD)
   message(FATAL_ERROR "ThreadSanitizer cannot be combined with AddressSanitizer")
+endif()
+if((ORVO_SANITIZE OR ORVO_SANITIZE_THREAD) AND MSVC)
+  message(FATAL_ERROR "The sanitizer builds need GCC or Clang")
 endif()
 if(ORVO_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
@@ -34,5 +41,9 @@ endif()
 
 # Warnings for the project's own code (not for third-party sources).
 function(orvo_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+  if(MSVC)
+    target_compile_options(${target} PRIVATE /W4)
+  else()
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+  endif()
 endfunction()

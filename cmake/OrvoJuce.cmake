@@ -9,9 +9,12 @@ function(orvo_add_juce_library name)
   cmake_parse_arguments(ARG "" "" "MODULES;DEFINITIONS" ${ARGN})
   add_library(${name} STATIC)
   list(TRANSFORM ARG_MODULES PREPEND "juce::")
-  target_link_libraries(${name}
-    PRIVATE ${ARG_MODULES}
-    PUBLIC juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
+  target_link_libraries(${name} PRIVATE ${ARG_MODULES})
+  # The system libraries JUCE's Linux code needs (FreeType, ALSA, X11, GL...);
+  # JUCE finds its own on the other systems.
+  if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+    target_link_libraries(${name} PUBLIC juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
+  endif()
   target_compile_definitions(${name} PUBLIC
     # The VST 2 headers are not shipped; the web browser and CURL are not used.
     JUCE_VST3_CAN_REPLACE_VST2=0

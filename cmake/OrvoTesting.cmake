@@ -6,12 +6,12 @@ find_package(GTest REQUIRED)
 include(GoogleTest)
 find_package(benchmark REQUIRED)
 
-set(ORVO_TEST_HOME "${CMAKE_BINARY_DIR}/test-home")
-
 # orvo_add_test(<name> [JUCE] [MAIN <library>] [LABEL <label>] SOURCES ... [LIBRARIES ...])
+# Every suite runs in a home folder of its own (testing/src/TestMain.cpp),
+# however it is started.
 # JUCE: the suite runs with a JUCE message manager (orvo_juce_test_main).
-# MAIN: a library that supplies the suite's main instead (it then brings
-# GoogleTest and JUCE itself).
+# MAIN: another build of the test main instead (orvo_add_test_main), which
+# brings GoogleTest and its copy of JUCE.
 # LABEL: a CTest label on every test of the suite, for ctest -L / -LE.
 function(orvo_add_test name)
   cmake_parse_arguments(ARG "JUCE" "MAIN;LABEL" "SOURCES;LIBRARIES" ${ARGN})
@@ -21,25 +21,14 @@ function(orvo_add_test name)
   elseif(ARG_JUCE)
     target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} orvo_juce_test_main)
   else()
-    target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} orvo_test_main)
   endif()
   orvo_warnings(${name})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
-  # gtest_discover_tests splits every list in its PROPERTIES, so an ENVIRONMENT
-  # of two variables (and whatever follows it) would not arrive whole. CTest
-  # runs this script after the discovered tests are known instead.
-  set(labels "")
+  set(properties "")
   if(ARG_LABEL)
-    set(labels "LABELS ${ARG_LABEL}")
+    set(properties PROPERTIES LABELS ${ARG_LABEL})
   endif()
-  set(properties_script "${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake")
-  # Tests never touch a real user's files.
-  file(WRITE "${properties_script}"
-    "if(${name}_TESTS)\n"
-    "  set_tests_properties(\${${name}_TESTS} PROPERTIES\n"
-    "    ENVIRONMENT \"HOME=${ORVO_TEST_HOME};XDG_CONFIG_HOME=${ORVO_TEST_HOME}/.config\" ${labels})\n"
-    "endif()\n")
-  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${properties_script}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 ${properties})
 endfunction()
 
 # orvo_add_benchmark(<name> SOURCES ... [LIBRARIES ...])

@@ -1,6 +1,6 @@
 #include "cvcl/RampGenerator.h"
 
-#include "SampleCount.h"
+#include "numbers/CNumbers.h"
 
 namespace corvx::cvcl {
 
@@ -9,7 +9,7 @@ namespace corvx::cvcl {
 RampGenerator::RampGenerator(int64_t rampTimeMs, float initialValue, double sampleRate)
     : current_(initialValue),
       target_(initialValue),
-      rampLength_(truncateToSampleCount(
+      rampLength_(numbers::saturatingCount(
           static_cast<double>(static_cast<float>(rampTimeMs) / 1000.0f) * sampleRate)) {}
 
 void RampGenerator::setTarget(float target) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "SampleCount.h"
+#include "numbers/CNumbers.h"
 
 namespace corvx::cvcl {
 
@@ -32,7 +32,7 @@ uint64_t millisecondsToSamples(double sampleRate, float milliseconds) {
   // Whole milliseconds within the 32-bit range; an undefined duration stays
   // undefined and counts as no samples.
   const double wholeMs = std::clamp(std::trunc(static_cast<double>(milliseconds)), -2147483648.0, 2147483647.0);
-  return truncateToSampleCount(wholeMs * sampleRate / 1000.0);
+  return numbers::saturatingCount(wholeMs * sampleRate / 1000.0);
 }
 
 }  // namespace corvx::cvcl

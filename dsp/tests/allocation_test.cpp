@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "kernel_test_support.h"
+#include "orvo/testing/TestSignal.h"
 
 namespace orvo::dsp::test {
 namespace {
@@ -27,14 +28,7 @@ uint64_t allocations_while_processing(K* kernel, void (*process)(K*, float*, uin
   return orvo::testing::allocationCount() - before;
 }
 
-std::vector<float> tone(std::size_t length) {
-  std::vector<float> signal(length);
-  Lcg random(4);
-  for (std::size_t i = 0; i < length; ++i)
-    signal[i] = 0.5f * static_cast<float>(std::sin(2.0 * kPi * 110.0 / 48000.0 * static_cast<double>(i))) +
-                0.01f * random.bipolar();
-  return signal;
-}
+std::vector<float> tone(std::size_t length) { return orvo::testing::makeNoisyTone(length, 48000.0, 110.0, 0.5f, 0.01f, 4); }
 
 std::vector<float> trigger_stream(std::size_t length) {
   std::vector<float> signal = tone(length);

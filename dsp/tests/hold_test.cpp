@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kernel_test_support.h"
+#include "orvo/testing/TestSignal.h"
 
 namespace orvo::dsp::test {
 namespace {
@@ -168,11 +169,7 @@ TEST(HoldBlocks, EveryPeriodIsOutputWholeAndInOrderForAnyBlockSizes) {
 // The engine calls with one fixed block size; the envelope then depends only
 // on the input.
 TEST(HoldBlocks, FixedBlockSizeIsDeterministic) {
-  std::vector<float> signal(20000);
-  Lcg random(3);
-  for (std::size_t i = 0; i < signal.size(); ++i)
-    signal[i] = 0.6f * static_cast<float>(std::sin(2.0 * kPi * 110.0 / 48000.0 * static_cast<double>(i))) +
-                0.01f * random.bipolar();
+  const std::vector<float> signal = orvo::testing::makeNoisyTone(20000, 48000.0, 110.0, 0.6f, 0.01f, 3);
   const std::vector<float> triggers = run_whole(processor(make_zerox(1024), zerox_process), signal);
 
   for (std::size_t block : {1u, 64u, 512u, 1000u}) {

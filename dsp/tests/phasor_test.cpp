@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kernel_test_support.h"
+#include "orvo/testing/TestSignal.h"
 
 namespace orvo::dsp::test {
 namespace {
@@ -163,11 +164,7 @@ TEST(PhasorBlocks, EveryPeriodIsOutputWholeAndInOrderForAnyBlockSizes) {
 }
 
 TEST(PhasorBlocks, FixedBlockSizeIsDeterministic) {
-  std::vector<float> signal(20000);
-  Lcg random(9);
-  for (std::size_t i = 0; i < signal.size(); ++i)
-    signal[i] = 0.6f * static_cast<float>(std::sin(2.0 * kPi * 110.0 / 48000.0 * static_cast<double>(i))) +
-                0.01f * random.bipolar();
+  const std::vector<float> signal = orvo::testing::makeNoisyTone(20000, 48000.0, 110.0, 0.6f, 0.01f, 9);
   const std::vector<float> triggers = run_whole(processor(make_zerox(1024), zerox_process), signal);
 
   for (std::size_t block : {1u, 64u, 512u, 1000u}) {

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <memory>
 
+#include "orvo/testing/ScreenCapture.h"
+
 namespace corvx::host {
 
 namespace {
-
-constexpr int importTimeoutMs = 30000;
 
 void pump(int milliseconds) { juce::MessageManager::getInstance()->runDispatchLoopUntil(milliseconds); }
 
@@ -55,24 +55,16 @@ void showWhilePlaying(LoopedPlayer& player, int milliseconds) {
   }
 }
 
-// The user's path never reaches ImageMagick, which reads patterns and format
-// prefixes in file names: it writes to a temporary file of a plain name.
+// The user's path never reaches ImageMagick: it writes to a temporary file of
+// a plain name.
 void captureWindow(juce::ComponentPeer& peer, const juce::File& png) {
   // On X11 the native handle is the window's id.
   const auto windowId = juce::String(
       static_cast<juce::uint64>(reinterpret_cast<juce::pointer_sized_uint>(peer.getNativeHandle())));
-  juce::ChildProcess import;
   // -screen: read the window's area from the screen, with the windows that the
   // plug-in and its OpenGL views open inside it.
-  const juce::StringArray command{"import", "-screen", "-window", windowId, "+repage", "png:" + png.getFullPathName()};
-  if (!import.start(command, juce::ChildProcess::wantStdErr))
-    throw ScreenshotException("cannot run ImageMagick's import; is ImageMagick installed?");
-  if (!import.waitForProcessToFinish(importTimeoutMs)) {
-    import.kill();
-    throw ScreenshotException("ImageMagick's import did not finish");
-  }
-  if (import.getExitCode() != 0)
-    throw ScreenshotException("ImageMagick's import failed: " + import.readAllProcessOutput().trim().toStdString());
+  const juce::String failure = orvo::testing::captureScreen({"-screen", "-window", windowId, "+repage"}, png);
+  if (failure.isNotEmpty()) throw ScreenshotException(failure.toStdString());
 }
 
 }  // namespace

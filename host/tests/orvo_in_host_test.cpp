@@ -16,6 +16,7 @@
 #include "host/Inspection.h"
 #include "host/PluginLoader.h"
 #include "host/Rendering.h"
+#include "orvo/Version.h"
 
 namespace corvx::host {
 namespace {
@@ -69,7 +70,7 @@ TEST(OrvoInAHost, IsNamedAndShowsItsParametersWithTheWrappersBypassAndProgram) {
   const PluginReport report = inspectPlugin(*plugin, 48000.0, 512);
   EXPECT_EQ(report.name, "ORVO");
   EXPECT_EQ(report.manufacturer, "Corvane");
-  EXPECT_EQ(report.version, "1.1.0");
+  EXPECT_EQ(report.version, productVersion);
   std::vector<juce::String> names;
   for (const auto& parameter : report.parameters) names.push_back(parameter.name);
   EXPECT_THAT(names, ElementsAre("Skip", "Minimum Length", "1st Harmonic", "2nd Harmonic", "3rd Harmonic",
@@ -262,7 +263,7 @@ TEST(OrvoHostCommand, PrintsWhatTheHostSees) {
   std::ostringstream out;
   std::ostringstream err;
   ASSERT_EQ(runHost({bundle().getFullPathName().toStdString()}, out, err), 0) << err.str();
-  EXPECT_THAT(out.str(), HasSubstr("Plug-in: ORVO 1.1.0 by Corvane\nParameters (17):\n"));
+  EXPECT_THAT(out.str(), HasSubstr(std::string("Plug-in: ORVO ") + productVersion + " by Corvane\nParameters (17):\n"));
   EXPECT_THAT(out.str(), HasSubstr("Latency: 4608 samples at 48000 Hz, block 512\nPrograms (13):\n"));
   EXPECT_THAT(out.str(), HasSubstr("  mono -> stereo    accepted\n"));
   EXPECT_THAT(out.str(), HasSubstr("  stereo -> mono    refused\n"));

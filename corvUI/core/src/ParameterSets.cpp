@@ -3,13 +3,12 @@
 #include "corvUI/Fonts.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <charconv>
-#include <cstdlib>
 #include <initializer_list>
 #include <limits>
-#include <locale.h>
 #include <stdexcept>
+#include <system_error>
+
+#include "numbers/CNumbers.h"
 
 namespace corvx::corvUI {
 
@@ -55,31 +54,14 @@ namespace text {
 
 namespace {
 
-// The "C" locale's white space, which strtof and strtoul skip there.
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
-
-struct DecimalInteger {
-  bool negative;
-  // Saturates at 2^32, which is beyond every range read here.
-  std::uint64_t magnitude;
-};
-
 // White space, an optional sign and decimal digits, as strtol reads them; the
-// rest of the text is ignored.
-DecimalInteger readDecimalInteger(const std::string& text) {
-  constexpr std::uint64_t saturation = std::uint64_t{1} << 32;
-  auto position = text.begin();
-  while (position != text.end() && isSpace(*position))
-    ++position;
-  const bool negative = position != text.end() && *position == '-';
-  if (position != text.end() && (*position == '-' || *position == '+'))
-    ++position;
-  if (position == text.end() || *position < '0' || *position > '9')
+// rest of the text is ignored. Digits beyond 64 bits give the largest
+// magnitude, which is beyond every range read here.
+numbers::SignedMagnitude readDecimalInteger(const std::string& text) {
+  const auto number = numbers::readSignedDecimal(text);
+  if (number.error == std::errc::invalid_argument)
     throw std::invalid_argument("not a number: \"" + text + "\"");
-  std::uint64_t magnitude = 0;
-  for (; position != text.end() && *position >= '0' && *position <= '9'; ++position)
-    magnitude = std::min(magnitude * 10 + static_cast<std::uint64_t>(*position - '0'), saturation);
-  return {negative, magnitude};
+  return number;
 }
 
 [[noreturn]] void throwOutOfRange(const std::string& text) {
@@ -91,24 +73,16 @@ DecimalInteger readDecimalInteger(const std::string& text) {
 float readFloat(const std::string& text) {
   // A host may run the plug-in under a decimal-comma locale, where plain
   // strtof would read "7.300000" as 7.
-  static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t{});
-  const char* begin = text.c_str();
-  char* end = nullptr;
-  errno = 0;
-  const float value = strtof_l(begin, &end, cLocale);
-  if (end == begin)
+  const auto reading = numbers::readFloat(text);
+  if (reading.error == std::errc::invalid_argument)
     throw std::invalid_argument("not a number: \"" + text + "\"");
-  if (errno == ERANGE)
+  if (reading.error == std::errc::result_out_of_range)
     throwOutOfRange(text);
-  return value;
+  return reading.value;
 }
 
 std::string writeFloat(float value) {
-  // to_chars ignores the locale; fixed notation with six decimals writes the
-  // exact binary value rounded as printf's "%.6f" would.
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
-  return std::string(buffer, result.ptr);
+  return numbers::writeFixed(value, 6);
 }
 
 std::uint64_t readCount(const std::string& text) {

@@ -52,16 +52,9 @@ BaseExtent editorBaseExtent(Size baseSize, int collapseHeight, bool visualizerVi
 DropDownMenuPresenter::DropDownMenuPresenter(std::unique_ptr<IDropDownMenu> view, IFloatValue& requested,
                                              IFloatValue& effective)
     : view(requireView(std::move(view))), requested(requested), effective(effective) {
-  this->view->addListener(this);
-  effective.addListener(this);
   // The first label truncates the scale in double precision, so that 0.57
   // reads 56%; the single-precision product would already be 57.
   this->view->setText(percentText(std::trunc(static_cast<double>(effective.getValue()) * 100.0)));
-}
-
-DropDownMenuPresenter::~DropDownMenuPresenter() {
-  view->removeListener(this);
-  effective.removeListener(this);
 }
 
 void DropDownMenuPresenter::valueChanged(float) {
@@ -75,49 +68,32 @@ void DropDownMenuPresenter::itemSelected(int64_t itemIndex) {
 }
 
 ScalePresenter::ScalePresenter(IScaleComponent& view, IFloatValue& value) : view(view), value(value) {
-  value.addListener(this);
   view.setScale(value.getValue());
 }
-
-ScalePresenter::~ScalePresenter() { value.removeListener(this); }
 
 void ScalePresenter::valueChanged(float) { view.setScale(value.getValue()); }
 
 VisibilityButtonPresenter::VisibilityButtonPresenter(std::unique_ptr<IButton> view, IBoolValue& value)
-    : view(requireView(std::move(view))), value(value) {
-  this->view->addListener(this);
-}
-
-VisibilityButtonPresenter::~VisibilityButtonPresenter() { view->removeListener(this); }
+    : view(requireView(std::move(view))), value(value) {}
 
 void VisibilityButtonPresenter::buttonClicked() { value.setValue(!value.getValue()); }
 
 ComponentEnablementPresenter::ComponentEnablementPresenter(std::unique_ptr<IEnableable> view, IBoolValue& value)
     : view(requireView(std::move(view))), value(value) {
   this->view->setEnabled(value.getValue());
-  value.addListener(this);
 }
-
-ComponentEnablementPresenter::~ComponentEnablementPresenter() { value.removeListener(this); }
 
 void ComponentEnablementPresenter::valueChanged(bool) { view->setEnabled(value.getValue()); }
 
 UrlButtonPresenter::UrlButtonPresenter(std::unique_ptr<IButton> view, IUrlOpener& urlOpener)
-    : view(requireView(std::move(view))), urlOpener(urlOpener) {
-  this->view->addListener(this);
-}
-
-UrlButtonPresenter::~UrlButtonPresenter() { view->removeListener(this); }
+    : view(requireView(std::move(view))), urlOpener(urlOpener) {}
 
 void UrlButtonPresenter::buttonClicked() { urlOpener.openUrl(); }
 
 ComponentVisibilityPresenter::ComponentVisibilityPresenter(std::unique_ptr<IShowable> view, IBoolValue& value)
     : view(requireView(std::move(view))), value(value) {
-  value.addListener(this);
   this->view->setVisible(value.getValue());
 }
-
-ComponentVisibilityPresenter::~ComponentVisibilityPresenter() { value.removeListener(this); }
 
 void ComponentVisibilityPresenter::valueChanged(bool) { view->setVisible(value.getValue()); }
 
@@ -131,18 +107,7 @@ ConstrainedResizeComponentPresenter::ConstrainedResizeComponentPresenter(
       overlayVisible(overlayVisible),
       baseSize(baseSize),
       collapseHeight(collapseHeight) {
-  effective.addListener(this);
-  view.addListener(this);
-  visualizerVisibilityDecision.addListener(this);
-  overlayVisible.addListener(this);
   applySize();
-}
-
-ConstrainedResizeComponentPresenter::~ConstrainedResizeComponentPresenter() {
-  effective.removeListener(this);
-  view.removeListener(this);
-  visualizerVisibilityDecision.removeListener(this);
-  overlayVisible.removeListener(this);
 }
 
 void ConstrainedResizeComponentPresenter::componentResized(Size newSize) {
@@ -172,11 +137,7 @@ void ConstrainedResizeComponentPresenter::applySize() {
 }
 
 MouseHoldPresenter::MouseHoldPresenter(std::unique_ptr<IClickable> view, IBoolValue& value)
-    : view(requireView(std::move(view))), value(value) {
-  this->view->addListener(this);
-}
-
-MouseHoldPresenter::~MouseHoldPresenter() { view->removeListener(this); }
+    : view(requireView(std::move(view))), value(value) {}
 
 void MouseHoldPresenter::mouseDown() { value.setValue(!value.getValue()); }
 
@@ -191,14 +152,7 @@ ComponentResizePresenter::ComponentResizePresenter(std::unique_ptr<IResizable> v
       overlayVisible(overlayVisible),
       expandedSize(expandedSize),
       collapsedSize(collapsedSize) {
-  visualizerVisibilityDecision.addListener(this);
-  overlayVisible.addListener(this);
   applySize();
-}
-
-ComponentResizePresenter::~ComponentResizePresenter() {
-  visualizerVisibilityDecision.removeListener(this);
-  overlayVisible.removeListener(this);
 }
 
 void ComponentResizePresenter::valueChanged(bool) { applySize(); }
@@ -214,11 +168,8 @@ VisualizerTogglePresenter::VisualizerTogglePresenter(std::unique_ptr<IToggleButt
     : view(requireView(std::move(view))),
       visualizerVisible(visualizerVisible),
       visualizerVisibilityDecision(visualizerVisibilityDecision) {
-  this->view->addListener(this);
   this->view->setToggleState(visualizerVisibilityDecision.getValue());
 }
-
-VisualizerTogglePresenter::~VisualizerTogglePresenter() { view->removeListener(this); }
 
 void VisualizerTogglePresenter::buttonClicked() {
   visualizerVisible.setValue(!visualizerVisible.getValue());
@@ -226,11 +177,7 @@ void VisualizerTogglePresenter::buttonClicked() {
 }
 
 TextEditorPresenter::TextEditorPresenter(std::unique_ptr<ITextEditor> view, IStringValue& value)
-    : view(requireView(std::move(view))), value(value) {
-  this->view->addListener(this);
-}
-
-TextEditorPresenter::~TextEditorPresenter() { view->removeListener(this); }
+    : view(requireView(std::move(view))), value(value) {}
 
 void TextEditorPresenter::textChanged(const std::string& text) { value.setValue(text); }
 
@@ -243,14 +190,7 @@ ComponentPositionTogglePresenter::ComponentPositionTogglePresenter(std::unique_p
       overlayVisible(overlayVisible),
       expandedY(expandedY),
       collapsedY(collapsedY) {
-  visualizerVisibilityDecision.addListener(this);
-  overlayVisible.addListener(this);
   applyPosition();
-}
-
-ComponentPositionTogglePresenter::~ComponentPositionTogglePresenter() {
-  visualizerVisibilityDecision.removeListener(this);
-  overlayVisible.removeListener(this);
 }
 
 void ComponentPositionTogglePresenter::valueChanged(bool) { applyPosition(); }

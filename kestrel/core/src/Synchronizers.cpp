@@ -31,12 +31,7 @@ float stepBelow(float scale) {
 WarningOverlayVisibilitySynchronizer::WarningOverlayVisibilitySynchronizer(IBoolValue& overlayVisible,
                                                                            IBoolValue& processingSupported)
     : overlayVisible(overlayVisible), processingSupported(processingSupported) {
-  processingSupported.addListener(this);
   valueChanged(processingSupported.getValue());
-}
-
-WarningOverlayVisibilitySynchronizer::~WarningOverlayVisibilitySynchronizer() {
-  processingSupported.removeListener(this);
 }
 
 void WarningOverlayVisibilitySynchronizer::valueChanged(bool) {
@@ -46,12 +41,7 @@ void WarningOverlayVisibilitySynchronizer::valueChanged(bool) {
 OverlayVisibilitySynchronizer::OverlayVisibilitySynchronizer(IBoolValue& target,
                                                              IOverlaysVisibilityStateBundle& bundle)
     : target(target), bundle(bundle) {
-  bundle.getWarningOverlayVisibility().addListener(this);
   valueChanged(bundle.getWarningOverlayVisibility().getValue());
-}
-
-OverlayVisibilitySynchronizer::~OverlayVisibilitySynchronizer() {
-  bundle.getWarningOverlayVisibility().removeListener(this);
 }
 
 void OverlayVisibilitySynchronizer::valueChanged(bool) {
@@ -64,14 +54,7 @@ VisualizerVisibilitySynchronizer::VisualizerVisibilitySynchronizer(IBoolValue& v
     : visualizerVisible(visualizerVisible),
       visualizerVisibilityDecision(visualizerVisibilityDecision),
       overlayVisible(overlayVisible) {
-  visualizerVisibilityDecision.addListener(this);
-  overlayVisible.addListener(this);
   valueChanged(visualizerVisibilityDecision.getValue());
-}
-
-VisualizerVisibilitySynchronizer::~VisualizerVisibilitySynchronizer() {
-  visualizerVisibilityDecision.removeListener(this);
-  overlayVisible.removeListener(this);
 }
 
 void VisualizerVisibilitySynchronizer::valueChanged(bool) {
@@ -89,18 +72,7 @@ UiScaleSynchronizer::UiScaleSynchronizer(IScreenSizeChangeNotifier& screenSizeCh
       overlayVisible(overlayVisible),
       baseSize(baseSize),
       collapseHeight(collapseHeight) {
-  screenSizeChangeNotifier.addListener(this);
-  requested.addListener(this);
-  visualizerVisibilityDecision.addListener(this);
-  overlayVisible.addListener(this);
   applyScale();
-}
-
-UiScaleSynchronizer::~UiScaleSynchronizer() {
-  screenSizeChangeNotifier.removeListener(this);
-  requested.removeListener(this);
-  visualizerVisibilityDecision.removeListener(this);
-  overlayVisible.removeListener(this);
 }
 
 void UiScaleSynchronizer::screenSizeChanged(Size) { applyScale(); }
@@ -120,11 +92,7 @@ void UiScaleSynchronizer::applyScale() {
 }
 
 ReleaseUrlSynchronizer::ReleaseUrlSynchronizer(IStringValue& source, IStringValue& target)
-    : source(source), target(target) {
-  source.addListener(this);
-}
-
-ReleaseUrlSynchronizer::~ReleaseUrlSynchronizer() { source.removeListener(this); }
+    : source(source), target(target) {}
 
 void ReleaseUrlSynchronizer::valueChanged(const std::string& newValue) { target.setValue(newValue); }
 

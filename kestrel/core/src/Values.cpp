@@ -28,21 +28,12 @@ bool BoolValue::getValue() const { return *value; }
 void BoolValue::setValue(bool newValue) {
   if (newValue == *value) return;
   *value = newValue;
-  // Walk the set by address rather than by iterator, so that listeners added
-  // or removed during the pass are honoured where the walk reaches them.
-  auto next = listeners.begin();
-  while (next != listeners.end()) {
-    Listener* listener = *next;
-    listener->valueChanged(*value);
-    next = listeners.upper_bound(listener);
-  }
+  listeners.call([this](Listener& listener) { listener.valueChanged(*value); });
 }
 
-void BoolValue::addListener(Listener* listener) {
-  if (listener != nullptr) listeners.insert(listener);
-}
+void BoolValue::addListener(Listener* listener) { listeners.add(listener); }
 
-void BoolValue::removeListener(Listener* listener) { listeners.erase(listener); }
+void BoolValue::removeListener(Listener* listener) { listeners.remove(listener); }
 
 StringValue::StringValue() : value(&ownValue) {}
 

@@ -42,32 +42,19 @@ void Clickable::mouseUp(const juce::MouseEvent&) {
   listeners.call([](Listener& listener) { listener.mouseUp(); });
 }
 
-ToggleButton::ToggleButton(juce::Button& button) : button(button) { button.addListener(this); }
-
-ToggleButton::~ToggleButton() { button.removeListener(this); }
+ToggleButton::ToggleButton(juce::Button& button) : button(button) {}
 
 void ToggleButton::setToggleState(bool on) { button.setToggleState(on, juce::dontSendNotification); }
 
-void ToggleButton::addListener(Listener* listener) {
-  if (listener != nullptr) listeners.insert(listener);
-}
+void ToggleButton::addListener(Listener* listener) { listeners.add(listener); }
 
-void ToggleButton::removeListener(Listener* listener) { listeners.erase(listener); }
+void ToggleButton::removeListener(Listener* listener) { listeners.remove(listener); }
 
 void ToggleButton::buttonClicked(juce::Button*) {
-  // Walk by address rather than by iterator: a listener may remove itself or
-  // another one while it is called.
-  auto next = listeners.begin();
-  while (next != listeners.end()) {
-    Listener* listener = *next;
-    listener->buttonClicked();
-    next = listeners.upper_bound(listener);
-  }
+  listeners.call([](Listener& listener) { listener.buttonClicked(); });
 }
 
-DropDownMenu::DropDownMenu(juce::ComboBox& comboBox) : comboBox(comboBox) { comboBox.addListener(this); }
-
-DropDownMenu::~DropDownMenu() { comboBox.removeListener(this); }
+DropDownMenu::DropDownMenu(juce::ComboBox& comboBox) : comboBox(comboBox) {}
 
 void DropDownMenu::setSelectedIndex(int32_t index) {
   // Computed in 64 bits: the largest index has no item identifier in int.

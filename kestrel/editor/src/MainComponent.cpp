@@ -6,7 +6,6 @@
 #include <string>
 #include <utility>
 
-#include <corvUI/ComponentFactory.h>
 #include <corvUI/widgets/Meter.h>
 
 #include "kestrel/core/Factory.h"
@@ -15,40 +14,20 @@
 #include "kestrel/editor/Adapters.h"
 #include "kestrel/editor/EmbeddedLayouts.h"
 #include "kestrel/editor/MeterPresenter.h"
+#include "orvo/Version.h"
 
 namespace corvx::kestrel {
 
 namespace {
 
 constexpr int pingIntervalMs = 33;
-constexpr int collapsedTopPanelHeight = 42;
+
+// The waveform area's place inside "topPanel" of Design.xml (1018 x 336 at
+// (3, 3)): under the bar with the logo, the version and the switch, 10 pixels
+// in from either side, 288 high.
 constexpr int visualizerX = 10;
 constexpr int visualizerY = 40;
 constexpr int visualizerHeight = 288;
-
-struct SliderBinding {
-  const char* componentId;
-  const char* parameterId;
-};
-
-constexpr std::array<SliderBinding, 15> sliderBindings{{
-    {"skipKnob", "skip"},
-    {"lengthKnob", "min_length"},
-    {"cycleKnob", "duty_cycle"},
-    {"gateKnob", "gate"},
-    {"thresholdKnob", "threshold"},
-    {"boostKnob", "boost"},
-    {"hpKnob", "highpass"},
-    {"lpKnob", "lowpass"},
-    {"dryWetKnob", "dry_wet"},
-    {"outputKnob", "output_level"},
-    {"5thLinearSlider", "harmonic5"},
-    {"4thLinearSlider", "harmonic4"},
-    {"3rdLinearSlider", "harmonic3"},
-    {"2ndLinearSlider", "harmonic2"},
-    {"1stLinearSlider", "harmonic1"},
-}};
-
 // A broken layout must not reach the bindings: a missing component or one of
 // another widget type is reported by name.
 template <typename Widget>
@@ -74,6 +53,12 @@ const std::array<const char*, 5> MainComponent::topBarComponentIds{"orvoLogo", "
                                                                    "visualizerToggle", "topPanel",
                                                                    "updateAvailableLabel"};
 
+const std::array<const char*, parameterCount> MainComponent::parameterComponentIds{
+    "skipKnob",        "lengthKnob",      "1stLinearSlider", "2ndLinearSlider", "3rdLinearSlider",
+    "4thLinearSlider", "5thLinearSlider", "cycleKnob",       "thresholdKnob",   "boostKnob",
+    "gateKnob",        "hpKnob",          "lpKnob",          "dryWetKnob",      "outputKnob",
+};
+
 float toAppliedScale(float scale) {
   if (!std::isfinite(scale)) return 1.0f;
   return std::clamp(scale, core::uiScaleSteps.front(), core::uiScaleSteps.back());
@@ -91,46 +76,60 @@ MainComponent::MainComponent(juce::AudioProcessorValueTreeState& parameters,
       visualizerComponent(visualizationDataProvider, parameters),
       visualizationDataProvider(visualizationDataProvider),
       pinger(pingIntervalMs) {
-  const auto& canvas = componentManager.getCanvas();
-  backgroundColour = canvasColour(canvas);
-  setBounds(0, 0, canvas.width, canvas.height);
+  addLayout(componentManager);
+  placeVisualizer();
+  bindParameters(parameters);
+  Factory factory;
+  synchronizers.push_back(factory.createOverlayVisibilitySynchronizer(overlayVisible, overlaysVisibilityStateBundle));
+  bindVersionLabel(factory);
+  bindMeters();
+  addWarningOverlay(factory, processingSupported);
+  bindVisualizer(factory, effectiveScaleFactor);
+  bindCollapse(factory);
+  lineVisibilityResponder = std::make_unique<LineVisibilityResponder>(
+      requireChild<juce::Component>(*this, "thresholdKnob", "component"),
+      requireChild<juce::Component>(*this, "gateKnob", "component"), visualizerComponent);
+  bindScaleMenu(factory, effectiveScaleFactor);
+  synchronizers.push_back(
+      factory.createVisualizerVisibilitySynchronizer(visualizerVisible, visualizerVisibilityDecision, overlayVisible));
+}
 
-  {
-    corvUI::ComponentFactory componentFactory;
-    for (const auto& description : componentManager.getComponents()) {
-      auto component = componentFactory.createComponent(description);
-      component->setVisible(description.isVisible);
-      component->setComponentID(description.name);
-      addChildComponent(*component);
-      auto& list = isTopBarComponent(component->getComponentID()) ? topBarComponents : lowerComponents;
-      list.push_back(std::move(component));
-    }
+void MainComponent::addLayout(const corvUI::core::IComponentManager& componentManager) {
+  LayoutInstance layout = instantiateLayout(componentManager, *this, PartVisibility::AsLaidOut);
+  backgroundColour = layout.background;
+  for (auto& component : layout.components) {
+    auto& list = isTopBarComponent(component->getComponentID()) ? topBarComponents : lowerComponents;
+    list.push_back(std::move(component));
   }
+}
 
+void MainComponent::placeVisualizer() {
   auto& topPanel = requireChild<juce::Component>(*this, "topPanel", "component");
   topPanel.toBack();
   visualizerComponent.setVisible(true);
   topPanel.addChildComponent(visualizerComponent);
   visualizerComponent.setBounds(visualizerX, visualizerY, topPanel.getWidth() - 2 * visualizerX, visualizerHeight);
+}
 
-  for (const auto& binding : sliderBindings) {
-    auto& slider = requireChild<juce::Slider>(*this, binding.componentId, "slider");
-    sliderAttachments.push_back(
-        std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment>(parameters, binding.parameterId, slider));
+void MainComponent::bindParameters(juce::AudioProcessorValueTreeState& parameters) {
+  for (std::size_t row = 0; row < parameterCount; ++row) {
+    auto& slider = requireChild<juce::Slider>(*this, parameterComponentIds[row], "slider");
+    const auto& id = parameterDefinitions[row].id;
+    sliderAttachments.push_back(std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment>(
+        parameters, juce::String::fromUTF8(id.data(), static_cast<int>(id.size())), slider));
   }
+}
 
-  synchronizers.push_back(
-      std::make_unique<core::OverlayVisibilitySynchronizer>(overlayVisible, overlaysVisibilityStateBundle));
-
+void MainComponent::bindVersionLabel(core::IFactory& factory) {
   auto& versionLabel = requireChild<juce::Label>(*this, "versionNumberLabel", "label");
-  versionLabel.setText(versionText, juce::dontSendNotification);
-  presenters.push_back(std::make_unique<core::ComponentVisibilityPresenter>(
-      std::make_unique<ShowableComponent>(versionLabel), versionLabelVisible));
-
+  versionLabel.setText(productVersion, juce::dontSendNotification);
+  presenters.push_back(factory.createComponentVisibilityPresenter(std::make_unique<ShowableComponent>(versionLabel),
+                                                                  versionLabelVisible));
   auto& logo = requireChild<juce::Component>(*this, "orvoLogo", "component");
-  presenters.push_back(
-      std::make_unique<core::MouseHoldPresenter>(std::make_unique<Clickable>(logo), versionLabelVisible));
+  presenters.push_back(factory.createMouseHoldPresenter(std::make_unique<Clickable>(logo), versionLabelVisible));
+}
 
+void MainComponent::bindMeters() {
   auto& leftMeter = requireChild<corvUI::Meter>(*this, "leftMeter", "meter");
   auto& rightMeter = requireChild<corvUI::Meter>(*this, "rightMeter", "meter");
   const std::array<std::pair<corvUI::Meter*, uint64_t>, 2> meters{{{&leftMeter, 0}, {&rightMeter, 1}}};
@@ -139,46 +138,44 @@ MainComponent::MainComponent(juce::AudioProcessorValueTreeState& parameters,
         std::make_unique<Meter>(*meter), pinger,
         [&provider = this->visualizationDataProvider, channel = channel] { return provider.getLevel(channel); }));
   }
+}
 
+void MainComponent::addWarningOverlay(core::IFactory& factory, core::IBoolValue& processingSupported) {
   warningOverlay = std::make_unique<WarningOverlayComponent>(overlaysVisibilityStateBundle.getWarningOverlayVisibility());
   addChildComponent(*warningOverlay);
-
-  synchronizers.push_back(std::make_unique<core::WarningOverlayVisibilitySynchronizer>(
+  synchronizers.push_back(factory.createWarningOverlayVisibilitySynchronizer(
       overlaysVisibilityStateBundle.getWarningOverlayVisibility(), processingSupported));
+}
 
-  presenters.push_back(std::make_unique<core::ComponentVisibilityPresenter>(
+void MainComponent::bindVisualizer(core::IFactory& factory, core::IFloatValue& effectiveScaleFactor) {
+  presenters.push_back(factory.createComponentVisibilityPresenter(
       std::make_unique<ShowableComponent>(visualizerComponent), visualizerVisible));
-  presenters.push_back(std::make_unique<core::ScalePresenter>(visualizerComponent, effectiveScaleFactor));
-
+  presenters.push_back(factory.createScalePresenter(visualizerComponent, effectiveScaleFactor));
   auto& visualizerToggle = requireChild<juce::Button>(*this, "visualizerToggle", "button");
-  presenters.push_back(std::make_unique<core::VisualizerTogglePresenter>(
-      std::make_unique<ToggleButton>(visualizerToggle), visualizerVisible, visualizerVisibilityDecision));
+  presenters.push_back(factory.createVisualizerTogglePresenter(std::make_unique<ToggleButton>(visualizerToggle),
+                                                               visualizerVisible, visualizerVisibilityDecision));
+}
 
+void MainComponent::bindCollapse(core::IFactory& factory) {
+  auto& topPanel = requireChild<juce::Component>(*this, "topPanel", "component");
   const core::Size shownPanelSize{topPanel.getWidth(), topPanel.getHeight()};
-  presenters.push_back(std::make_unique<core::ComponentResizePresenter>(
+  presenters.push_back(factory.createComponentResizePresenter(
       std::make_unique<Resizable>(topPanel), visualizerVisibilityDecision, overlayVisible, shownPanelSize,
       core::Size{shownPanelSize.width, collapsedTopPanelHeight}));
-
-  Factory factory;
   for (const auto& component : lowerComponents) {
     const int y = component->getY();
     presenters.push_back(factory.createComponentPositionTogglePresenter(
         std::make_unique<PositionableComponent>(*component), visualizerVisibilityDecision, overlayVisible, y,
         y - visualizerCollapseHeight));
   }
+}
 
-  lineVisibilityResponder = std::make_unique<LineVisibilityResponder>(
-      requireChild<juce::Component>(*this, "thresholdKnob", "component"),
-      requireChild<juce::Component>(*this, "gateKnob", "component"), visualizerComponent);
-
+void MainComponent::bindScaleMenu(core::IFactory& factory, core::IFloatValue& effectiveScaleFactor) {
   auto& uiSizeMenu = requireChild<juce::ComboBox>(*this, "uiSizeDropDownMenu", "combo box");
   for (std::size_t i = 0; i < core::uiScaleSteps.size(); ++i)
     uiSizeMenu.addItem(percentItemText(core::uiScaleSteps[i]), static_cast<int>(i) + 1);
   presenters.push_back(factory.createDropDownMenuPresenter(std::make_unique<DropDownMenu>(uiSizeMenu),
                                                            requestedScaleFactor, effectiveScaleFactor));
-
-  synchronizers.push_back(
-      factory.createVisualizerVisibilitySynchronizer(visualizerVisible, visualizerVisibilityDecision, overlayVisible));
 }
 
 MainComponent::~MainComponent() {

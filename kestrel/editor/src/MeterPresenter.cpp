@@ -9,10 +9,7 @@ MeterPresenter::MeterPresenter(std::unique_ptr<IMeter> meter, core::IPinger& pin
     : meter(std::move(meter)), pinger(pinger), levelSource(std::move(levelSource)) {
   if (this->meter == nullptr) throw std::invalid_argument("A presenter needs a view");
   ping();
-  pinger.addListener(this);
 }
-
-MeterPresenter::~MeterPresenter() { pinger.removeListener(this); }
 
 void MeterPresenter::ping() {
   const engine::Level level = levelSource();

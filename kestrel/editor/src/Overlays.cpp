@@ -14,21 +14,10 @@ namespace corvx::kestrel {
 core::IBoolValue& OverlaysVisibilityStateBundle::getWarningOverlayVisibility() { return warningOverlayVisible; }
 
 WarningOverlayComponent::WarningOverlayComponent(core::IBoolValue& visible) {
-  corvUI::ComponentFactory factory;
-  const auto manager = factory.createComponentManager(warningOverlayLayoutText());
-
-  const auto& canvas = manager->getCanvas();
-  colour = canvasColour(canvas);
-  setBounds(0, 0, canvas.width, canvas.height);
-
-  for (const auto& description : manager->getComponents()) {
-    auto component = factory.createComponent(description);
-    component->setComponentID(description.name);
-    // The overlay as a whole is shown or hidden; its parts always show.
-    component->setVisible(true);
-    addChildComponent(*component);
-    components.push_back(std::move(component));
-  }
+  const auto layout = corvUI::ComponentFactory().createComponentManager(warningOverlayLayoutText());
+  LayoutInstance instance = instantiateLayout(*layout, *this, PartVisibility::AllShown);
+  colour = instance.background;
+  components = std::move(instance.components);
 
   presenters.push_back(
       std::make_unique<core::ComponentVisibilityPresenter>(std::make_unique<ShowableComponent>(*this), visible));

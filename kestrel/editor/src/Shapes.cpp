@@ -1,18 +1,21 @@
 #include "kestrel/editor/Shapes.h"
 
 #include "kestrel/editor/VisualizerColours.h"
+#include "kestrel/engine/VisualizationData.h"
 
 namespace corvx::kestrel {
 
 namespace {
 
-// x of point i of a 512-point frame across the width.
-float pointX(std::size_t i, float width) { return static_cast<float>(i) / 511.0f * width; }
+// x of point i of a frame across the width.
+float pointX(std::size_t i, float width) {
+  return static_cast<float>(i) / static_cast<float>(engine::visualizationFramePoints - 1) * width;
+}
 
 }  // namespace
 
 std::vector<Vertex> waveformPoints(float width, float drawHeight) {
-  std::vector<Vertex> points(waveformPointCount);
+  std::vector<Vertex> points(engine::visualizationFramePoints);
   for (std::size_t i = 0; i < points.size(); ++i) points[i] = {pointX(i, width), drawHeight * 0.5f, 0.0f};
   return points;
 }

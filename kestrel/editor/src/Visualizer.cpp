@@ -101,12 +101,7 @@ void Visualizer::render() {
     // JUCE switches the depth test off after the first frame.
     enableDepthTest();
     if (!failed) {
-      const engine::VisualizationData copy = visualizationDataProvider.getVisualizationData(channel);
-      // All four sizes are checked first, so a refused frame leaves data whole.
-      if (copy.input.size() != data.input.size() || copy.synthesized.size() != data.synthesized.size() ||
-          copy.output.size() != data.output.size() || copy.zeroCrossings.size() != data.zeroCrossings.size())
-        throw std::out_of_range("trying to copy visualization data with different sizes");
-      data = copy;
+      data = visualizationDataProvider.getVisualizationData(channel);
     }
     juce::OpenGLHelpers::clear(backgroundColour);
     if (failed) return;

@@ -26,12 +26,11 @@
 #include "kestrel/editor/Visualizer.h"
 #include "kestrel/editor/VisualizerColours.h"
 #include "kestrel/plugin/PluginProcessor.h"
-#include "support/TemporaryHome.h"
+#include "orvo/Version.h"
+#include "orvo/testing/ScreenCapture.h"
 
 namespace corvx::kestrel {
 namespace {
-
-testing::TemporaryHome* const temporaryHome = testing::installTemporaryHome("orvo-editor-display-test");
 
 constexpr int defaultBlockSize = 512;
 
@@ -41,22 +40,11 @@ void pumpFor(int milliseconds) { juce::MessageManager::getInstance()->runDispatc
 
 // The screen as the user sees it. The views draw through OpenGL into windows
 // of their own, which a component snapshot does not see.
-// A slow build (the sanitizers) with both views repainting continuously can
-// keep the X server busy past one attempt's deadline: try a few times.
 juce::Image screenshot() {
-  const auto file = juce::File::createTempFile(".png");
-  juce::Image image;
-  for (int attempt = 0; attempt < 3 && !image.isValid(); ++attempt) {
-    juce::ChildProcess import;
-    // No pipes: output nobody reads could fill one and stall the capture.
-    if (!import.start(juce::StringArray{"import", "-window", "root", file.getFullPathName()}, 0)) break;
-    if (import.waitForProcessToFinish(30000) && import.getExitCode() == 0)
-      image = juce::ImageFileFormat::loadFrom(file);
-    else
-      import.kill();
-  }
-  file.deleteFile();
-  if (!image.isValid()) throw std::runtime_error("no screenshot: ImageMagick's import failed");
+  const juce::TemporaryFile file(".png");
+  const juce::String failure = orvo::testing::captureScreen({"-window", "root"}, file.getFile());
+  const juce::Image image = failure.isEmpty() ? juce::ImageFileFormat::loadFrom(file.getFile()) : juce::Image();
+  if (!image.isValid()) throw std::runtime_error("no screenshot: " + failure.toStdString());
   return image;
 }
 
@@ -277,7 +265,7 @@ TEST_F(EditorOnScreenTest, TheVersionShowsOnlyWhileTheLogoIsHeld) {
 
   press(logo);
   EXPECT_TRUE(pumpUntil([&] { return version.isShowing(); }));
-  EXPECT_EQ(version.getText(), "1.1.0");
+  EXPECT_EQ(version.getText(), productVersion);
   release(logo);
   EXPECT_TRUE(pumpUntil([&] { return !version.isVisible(); }));
 }

@@ -1,4 +1,5 @@
 #include "kestrel/editor/EmbeddedLayouts.h"
+#include "kestrel/editor/MainComponent.h"
 
 #include <corvUI/ComponentFactory.h>
 #include <corvUI/Fonts.h>
@@ -23,6 +24,9 @@ using namespace corvx::corvUI;
 using core::Bounds;
 using core::ComponentDescription;
 using juce::Colour;
+using corvx::kestrel::collapsedTopPanelHeight;
+using corvx::kestrel::MainComponent;
+using corvx::kestrel::visualizerCollapseHeight;
 
 // The editor reads its layouts exactly this way.
 std::unique_ptr<core::IComponentManager> readMainLayout() {
@@ -312,8 +316,6 @@ std::vector<std::string> splitLines(const std::string& text) {
   return lines;
 }
 
-constexpr int collapseOffset = 295;
-constexpr int collapsedTopPanelHeight = 42;
 
 TEST(MainLayout, HoldsEveryComponentInDocumentOrder) {
   const auto layout = readMainLayout();
@@ -386,14 +388,14 @@ TEST(MainLayout, WaveformViewFitsInsideTheTopPanel) {
 // collapsed editor's bottom edge.
 TEST(MainLayout, CollapsedLayoutFitsBelowTheTopBar) {
   const auto layout = readMainLayout();
-  const std::set<std::string> topBar{"orvoLogo", "versionNumberLabel", "visualizerToggle", "topPanel",
-                                     "updateAvailableLabel"};
-  const int collapsedHeight = layout->getCanvas().height - collapseOffset;
+  const std::set<std::string> topBar(MainComponent::topBarComponentIds.begin(),
+                                     MainComponent::topBarComponentIds.end());
+  const int collapsedHeight = layout->getCanvas().height - visualizerCollapseHeight;
   EXPECT_EQ(collapsedHeight, 205);
 
   const auto bottomBar = findComponent(*layout, "panel").bounds;
-  EXPECT_EQ(bottomBar.y - collapseOffset, 178);
-  EXPECT_EQ(bottomBar.y - collapseOffset + bottomBar.height, collapsedHeight);
+  EXPECT_EQ(bottomBar.y - visualizerCollapseHeight, 178);
+  EXPECT_EQ(bottomBar.y - visualizerCollapseHeight + bottomBar.height, collapsedHeight);
 
   const int topBarBottom = findComponent(*layout, "topPanel").bounds.y + collapsedTopPanelHeight;
   for (const auto& description : layout->getComponents()) {
@@ -404,10 +406,22 @@ TEST(MainLayout, CollapsedLayoutFitsBelowTheTopBar) {
     if (topBar.count(description.name) != 0) {
       EXPECT_LE(bounds.y + bounds.height, topBarBottom);
     } else {
-      EXPECT_GE(bounds.y - collapseOffset, topBarBottom);
-      EXPECT_LE(bounds.y - collapseOffset + bounds.height, collapsedHeight);
+      EXPECT_GE(bounds.y - visualizerCollapseHeight, topBarBottom);
+      EXPECT_LE(bounds.y - visualizerCollapseHeight + bounds.height, collapsedHeight);
     }
   }
+}
+
+// Whatever the editor binds is in the layout, with a widget of the kind its
+// binding takes.
+TEST(MainLayout, HoldsEveryComponentTheEditorBindsWithTheWidgetItNeeds) {
+  const auto layout = readMainLayout();
+  for (const char* id : MainComponent::parameterComponentIds) {
+    const std::string& type = findComponent(*layout, id).typeName;
+    EXPECT_TRUE(type == "Knob" || type == "LinearSlider") << id << " is a " << type;
+  }
+  for (const char* id : MainComponent::topBarComponentIds)
+    EXPECT_NO_THROW(findComponent(*layout, id)) << id;
 }
 
 TEST(OverlayLayout, HoldsItsThreeComponents) {

@@ -5,6 +5,8 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <corvUI/ComponentFactory.h>
 #include <corvUI/widgets/Meter.h>
@@ -15,6 +17,7 @@
 #include "kestrel/editor/Overlays.h"
 #include "kestrel/editor/VisualizerComponent.h"
 #include "kestrel/plugin/PluginProcessor.h"
+#include "orvo/Version.h"
 #include "support/MessageLoop.h"
 
 namespace corvx::kestrel {
@@ -104,7 +107,7 @@ TEST_F(MainComponentTest, PlacesTheLayoutWithTheWaveformAreaInTheTopPanelAndTheO
 
   for (const char* hidden : {"updateAvailableLabel", "cogButton", "versionNumberLabel"})
     EXPECT_FALSE(child(*main, hidden).isVisible()) << hidden;
-  EXPECT_EQ(child<juce::Label>(*main, "versionNumberLabel").getText(), "1.1.0");
+  EXPECT_EQ(child<juce::Label>(*main, "versionNumberLabel").getText(), productVersion);
 }
 
 TEST_F(MainComponentTest, CollapsesTheWaveformAreaWhileTheDecisionIsOff) {
@@ -146,19 +149,35 @@ TEST_F(MainComponentTest, UnsupportedProcessingShowsTheOverlayAndKeepsTheLayoutE
   EXPECT_EQ(child(*main, "skipKnob").getY(), 83);
 }
 
-struct Binding {
-  const char* component;
-  const char* parameter;
-};
+// The one transcription of which knob or slider drives which parameter; the
+// other tests take the binding table as it stands.
+TEST(MainComponentBindingTable, GivesEachParameterItsKnobOrSlider) {
+  const std::vector<std::pair<std::string, std::string>> expected{
+      {"skip", "skipKnob"},           {"min_length", "lengthKnob"},      {"harmonic1", "1stLinearSlider"},
+      {"harmonic2", "2ndLinearSlider"}, {"harmonic3", "3rdLinearSlider"}, {"harmonic4", "4thLinearSlider"},
+      {"harmonic5", "5thLinearSlider"}, {"duty_cycle", "cycleKnob"},      {"threshold", "thresholdKnob"},
+      {"boost", "boostKnob"},         {"gate", "gateKnob"},              {"highpass", "hpKnob"},
+      {"lowpass", "lpKnob"},          {"dry_wet", "dryWetKnob"},         {"output_level", "outputKnob"},
+  };
+  std::vector<std::pair<std::string, std::string>> bindings;
+  for (std::size_t row = 0; row < parameterCount; ++row)
+    bindings.emplace_back(parameterDefinitions[row].id, MainComponent::parameterComponentIds[row]);
+  EXPECT_EQ(bindings, expected);
+}
 
-class SliderBindingTest : public MainComponentTest, public ::testing::WithParamInterface<Binding> {};
+juce::String parameterIdOf(std::size_t row) {
+  const auto& id = parameterDefinitions[row].id;
+  return juce::String::fromUTF8(id.data(), static_cast<int>(id.size()));
+}
+
+class SliderBindingTest : public MainComponentTest, public ::testing::WithParamInterface<std::size_t> {};
 
 TEST_P(SliderBindingTest, MovesItsParameterAndFollowsIt) {
   const auto main = make();
-  auto& slider = child<juce::Slider>(*main, GetParam().component);
-  auto* parameter = processor.getParameterState().getParameter(GetParam().parameter);
+  auto& slider = child<juce::Slider>(*main, MainComponent::parameterComponentIds[GetParam()]);
+  auto* parameter = processor.getParameterState().getParameter(parameterIdOf(GetParam()));
   ASSERT_NE(parameter, nullptr);
-  const std::atomic<float>& raw = *processor.getParameterState().getRawParameterValue(GetParam().parameter);
+  const std::atomic<float>& raw = *processor.getParameterState().getRawParameterValue(parameterIdOf(GetParam()));
   const auto tolerance = [](double value) { return 1e-4 * std::max(1.0, std::abs(value)); };
 
   slider.setValue(parameter->convertFrom0to1(0.8f), juce::sendNotificationSync);
@@ -170,17 +189,10 @@ TEST_P(SliderBindingTest, MovesItsParameterAndFollowsIt) {
   EXPECT_NEAR(parameter->convertTo0to1(static_cast<float>(slider.getValue())), 0.2f, 0.1f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AllKnobsAndSliders, SliderBindingTest,
-    ::testing::Values(Binding{"skipKnob", "skip"}, Binding{"lengthKnob", "min_length"},
-                      Binding{"cycleKnob", "duty_cycle"}, Binding{"gateKnob", "gate"},
-                      Binding{"thresholdKnob", "threshold"}, Binding{"boostKnob", "boost"},
-                      Binding{"hpKnob", "highpass"}, Binding{"lpKnob", "lowpass"},
-                      Binding{"dryWetKnob", "dry_wet"}, Binding{"outputKnob", "output_level"},
-                      Binding{"5thLinearSlider", "harmonic5"}, Binding{"4thLinearSlider", "harmonic4"},
-                      Binding{"3rdLinearSlider", "harmonic3"}, Binding{"2ndLinearSlider", "harmonic2"},
-                      Binding{"1stLinearSlider", "harmonic1"}),
-    [](const ::testing::TestParamInfo<Binding>& info) { return std::string("p") + info.param.parameter; });
+INSTANTIATE_TEST_SUITE_P(AllKnobsAndSliders, SliderBindingTest, ::testing::Range<std::size_t>(0, parameterCount),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                           return "p" + parameterIdOf(info.param).toStdString();
+                         });
 
 TEST_F(MainComponentTest, MetersFollowTheProcessorsLevels) {
   processor.prepareToPlay(48000.0, 512);

@@ -18,12 +18,9 @@
 #include "kestrel/editor/VisualizerComponent.h"
 #include "kestrel/plugin/PluginProcessor.h"
 #include "support/MessageLoop.h"
-#include "support/TemporaryHome.h"
 
 namespace corvx::kestrel {
 namespace {
-
-testing::TemporaryHome* const temporaryHome = testing::installTemporaryHome("orvo-editor-test");
 
 using Area = std::optional<juce::Rectangle<int>>;
 

@@ -4,8 +4,6 @@ namespace corvx::kestrel::engine {
 
 namespace {
 
-constexpr uint64_t kDisplaySize = 512;
-
 // The followers read the detector's triggers, which come at least every
 // analysis period (its timeout), in chain blocks of blockSize. Their queues
 // never hold more periods than this, each period lasting at least a sample,
@@ -32,17 +30,14 @@ Engine::Engine(uint64_t channel, uint64_t analysisPeriod, float sampleRate, uint
       levelProcessor_(factory.createLevelProcessor(sampleRate, blockSize)),
       levelAnalyzer_(factory.createLevelAnalyzer(sampleRate)),
       snapshot_(blockSize),
-      visualizationCache_(factory.createVisualizationCache(analysisPeriod, kDisplaySize)),
+      visualizationCache_(factory.createVisualizationCache(analysisPeriod, visualizationFramePoints)),
       triggerBuffer_(blockSize, 0.0f),
       level_(packLevel(Level{})),
       blockAdapter_(blockSize, [this](Buffer& x) { processChain(x); }),
       bypassDelay_(blockSize + 2 * analysisPeriod, blockSize),
       settledMix_(dynamic_cast<XFaderProcessor*>(xfader_.get())),
       settledGain_(dynamic_cast<LevelProcessor*>(levelProcessor_.get())) {
-  visualizationCache_->addListener(this);
 }
-
-Engine::~Engine() { visualizationCache_->removeListener(this); }
 
 void Engine::process(float* samples, uint64_t count, bool bypass) {
   Buffer block(samples, count);
@@ -130,20 +125,12 @@ void Engine::setOutputLevel(float decibels) { levelProcessor_->setLevel(decibels
 
 Level Engine::getLevel() const { return unpackLevel(level_.load()); }
 
-void Engine::addListener(IEngine::Listener* listener) {
-  if (listener != nullptr) listeners_.insert(listener);
-}
+void Engine::addListener(IEngine::Listener* listener) { listeners_.add(listener); }
 
-void Engine::removeListener(IEngine::Listener* listener) { listeners_.erase(listener); }
+void Engine::removeListener(IEngine::Listener* listener) { listeners_.remove(listener); }
 
 void Engine::onVisualizationData(const VisualizationData& frame) {
-  // Each step looks the next listener up by value, so a listener may remove
-  // itself (or another) while it is being notified.
-  for (auto it = listeners_.begin(); it != listeners_.end();) {
-    IEngine::Listener* const listener = *it;
-    listener->onVisualizationData(channel_, frame);
-    it = listeners_.upper_bound(listener);
-  }
+  listeners_.call([this, &frame](IEngine::Listener& listener) { listener.onVisualizationData(channel_, frame); });
 }
 
 }  // namespace corvx::kestrel::engine

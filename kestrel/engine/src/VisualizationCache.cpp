@@ -64,7 +64,7 @@ void VisualizationCache::push(const VisualizationData& snapshot) {
   if (collected < samplesToCollect) return;
 
   if (window == 0) resampleAccumulation();
-  for (Listener* listener : listeners) listener->onVisualizationData(frame);
+  listeners.call([this](Listener& listener) { listener.onVisualizationData(frame); });
   collected = 0;
   // Markers gather over a whole frame; the next one starts without any.
   frame.zeroCrossings.clear();
@@ -108,10 +108,8 @@ void VisualizationCache::resampleAccumulation() {
   accumulation.zeroCrossings.resampleInto(frame.zeroCrossings, samplesToCollect, ResampleMode::AnyPositive);
 }
 
-void VisualizationCache::addListener(Listener* listener) {
-  if (listener != nullptr) listeners.insert(listener);
-}
+void VisualizationCache::addListener(Listener* listener) { listeners.add(listener); }
 
-void VisualizationCache::removeListener(Listener* listener) { listeners.erase(listener); }
+void VisualizationCache::removeListener(Listener* listener) { listeners.remove(listener); }
 
 }  // namespace corvx::kestrel::engine

@@ -1,5 +1,7 @@
 #include "kestrel/engine/VisualizationData.h"
 
+#include <stdexcept>
+
 namespace corvx::kestrel::engine {
 
 VisualizationData::VisualizationData(uint64_t size)
@@ -16,8 +18,13 @@ VisualizationData::VisualizationData(const VisualizationData& other)
   zeroCrossings.copyFrom(other.zeroCrossings);
 }
 
-// Only between frames of the same size: copyFrom refuses anything else.
+bool VisualizationData::hasShapeOf(const VisualizationData& other) const {
+  return input.size() == other.input.size() && synthesized.size() == other.synthesized.size() &&
+         output.size() == other.output.size() && zeroCrossings.size() == other.zeroCrossings.size();
+}
+
 VisualizationData& VisualizationData::operator=(const VisualizationData& other) {
+  if (!hasShapeOf(other)) throw std::out_of_range("trying to copy visualization data with different sizes");
   input.copyFrom(other.input);
   synthesized.copyFrom(other.synthesized);
   output.copyFrom(other.output);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <new>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -52,6 +53,41 @@ TEST(VisualizationData, CopyHasItsOwnSamples) {
   EXPECT_THAT(samplesOf(copy.synthesized), ElementsAre(0.0f, 2.0f, 0.0f));
   EXPECT_THAT(samplesOf(copy.output), ElementsAre(0.0f, 0.0f, 3.0f));
   EXPECT_THAT(samplesOf(copy.zeroCrossings), ElementsAre(1.0f, 0.0f, 0.0f));
+}
+
+void fillTraces(VisualizationData& frame, float value) {
+  for (Buffer* trace : {&frame.input, &frame.synthesized, &frame.output, &frame.zeroCrossings})
+    for (uint64_t i = 0; i < trace->size(); ++i) trace->at(i) = value;
+}
+
+// A frame whose one trace is shorter than the others, as no constructor
+// makes it.
+VisualizationData frameWithAShortTrace(Buffer VisualizationData::*trace) {
+  VisualizationData frame(3);
+  Buffer& shortened = frame.*trace;
+  shortened.~Buffer();
+  new (&shortened) Buffer(2);
+  fillTraces(frame, 5.0f);
+  return frame;
+}
+
+TEST(VisualizationData, AssignmentRefusesAnotherShapeAndChangesNothing) {
+  for (Buffer VisualizationData::*trace : {&VisualizationData::input, &VisualizationData::synthesized,
+                                           &VisualizationData::output, &VisualizationData::zeroCrossings}) {
+    VisualizationData frame(3);
+    fillTraces(frame, 1.0f);
+    const VisualizationData other = frameWithAShortTrace(trace);
+    EXPECT_FALSE(frame.hasShapeOf(other));
+    EXPECT_THAT([&] { frame = other; }, ::testing::ThrowsMessage<std::out_of_range>(
+                                             ::testing::StrEq("trying to copy visualization data with different sizes")));
+    for (const Buffer* kept : {&frame.input, &frame.synthesized, &frame.output, &frame.zeroCrossings})
+      EXPECT_THAT(samplesOf(*kept), ElementsAre(1.0f, 1.0f, 1.0f));
+  }
+  VisualizationData frame(3);
+  VisualizationData same(3);
+  fillTraces(same, 2.0f);
+  frame = same;
+  EXPECT_THAT(samplesOf(frame.zeroCrossings), ElementsAre(2.0f, 2.0f, 2.0f));
 }
 
 Level analyzeConstant(LevelAnalyzer& analyzer, uint64_t count, float value) {
@@ -268,6 +304,36 @@ TEST(VisualizationCache, CallsEachListenerOnceInAscendingAddressOrder) {
   cache.removeListener(&listeners[1]);
 
   VisualizationData snapshot(1024);
+  cache.push(snapshot);
+  EXPECT_THAT(calls, ElementsAre(&listeners[0], &listeners[2]));
+}
+
+// Removes itself, or another listener, from the cache during its first call.
+class RemovingListener : public IVisualizationCache::Listener {
+ public:
+  RemovingListener(VisualizationCache& cache, std::vector<const RemovingListener*>& calls)
+      : cache(cache), calls(calls) {}
+  void onVisualizationData(const VisualizationData&) override {
+    calls.push_back(this);
+    if (removes != nullptr) cache.removeListener(std::exchange(removes, nullptr));
+  }
+  VisualizationCache& cache;
+  std::vector<const RemovingListener*>& calls;
+  RemovingListener* removes = nullptr;
+};
+
+TEST(VisualizationCache, ListenersMayRemoveThemselvesOrOthersWhileCalled) {
+  VisualizationCache cache(1024, 512);
+  std::vector<const RemovingListener*> calls;
+  RemovingListener listeners[4] = {{cache, calls}, {cache, calls}, {cache, calls}, {cache, calls}};
+  for (auto& listener : listeners) cache.addListener(&listener);
+  listeners[1].removes = &listeners[1];
+  listeners[2].removes = &listeners[3];
+
+  const VisualizationData snapshot(1024);
+  cache.push(snapshot);
+  EXPECT_THAT(calls, ElementsAre(&listeners[0], &listeners[1], &listeners[2]));
+  calls.clear();
   cache.push(snapshot);
   EXPECT_THAT(calls, ElementsAre(&listeners[0], &listeners[2]));
 }

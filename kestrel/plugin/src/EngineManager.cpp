@@ -19,11 +19,6 @@ std::optional<std::size_t> rowOf(const ParameterChange& change) {
   return std::nullopt;
 }
 
-bool sameSizes(const engine::VisualizationData& a, const engine::VisualizationData& b) {
-  return a.input.size() == b.input.size() && a.synthesized.size() == b.synthesized.size() &&
-         a.output.size() == b.output.size() && a.zeroCrossings.size() == b.zeroCrossings.size();
-}
-
 }  // namespace
 
 EngineManager::EngineManager(uint64_t channels, uint64_t analysisPeriod, float sampleRate, uint64_t blockSize,
@@ -34,7 +29,7 @@ EngineManager::EngineManager(uint64_t channels, uint64_t analysisPeriod, float s
   visualizationData_.reserve(channels);
   for (uint64_t channel = 0; channel < channels; ++channel) {
     engines_.push_back(factory.createEngine(channel, analysisPeriod, sampleRate, blockSize));
-    visualizationData_.emplace_back(visualizationPoints);
+    visualizationData_.emplace_back(engine::visualizationFramePoints);
   }
   for (auto& engine : engines_) engine->addListener(this);
   if (engines_.size() == 2) lockstep_ = engine::LockstepPair::create(*engines_[0], *engines_[1]);
@@ -80,7 +75,7 @@ void EngineManager::applyCurrentValues() {
 engine::VisualizationData EngineManager::getVisualizationData(uint64_t channel) {
   // Allocated before locking, so the audio thread never finds the mutex held
   // for longer than the copy of the samples.
-  engine::VisualizationData copy(visualizationPoints);
+  engine::VisualizationData copy(engine::visualizationFramePoints);
   if (channel < visualizationData_.size()) {
     const std::lock_guard<std::mutex> lock(visualizationMutex_);
     copy = visualizationData_[channel];
@@ -96,8 +91,9 @@ engine::Level EngineManager::getLevel(uint64_t channel) {
 void EngineManager::onVisualizationData(uint64_t channel, const engine::VisualizationData& frame) {
   if (channel >= visualizationData_.size()) return;
   auto& stored = visualizationData_[channel];
-  // Buffer sizes never change after construction, so they are read unlocked.
-  if (!sameSizes(stored, frame)) throw std::out_of_range("trying to copy visualization data with different sizes");
+  // Buffer sizes never change after construction, so they are read unlocked,
+  // and a frame of another shape is refused even when it would be skipped.
+  if (!stored.hasShapeOf(frame)) throw std::out_of_range("trying to copy visualization data with different sizes");
   // The audio thread never waits: while a reader is copying the previous
   // frame, this one is skipped and the next arrives one analysis period later.
   const std::unique_lock<std::mutex> lock(visualizationMutex_, std::try_to_lock);

@@ -1,25 +1,17 @@
 #include "kestrel/plugin/ParameterDefinitions.h"
 
-#include <charconv>
 #include <limits>
 #include <stdexcept>
+#include <system_error>
 #include <vector>
+
+#include "numbers/CNumbers.h"
 
 namespace corvx::kestrel {
 
 namespace {
 
 using Setter = std::function<void(engine::IEngine&, float)>;
-
-// Truncation to a count. The host keeps values within the parameter ranges,
-// but a negative or huge value must not reach the undefined float-to-unsigned
-// conversion: below zero gives 0, beyond the 64-bit range the largest count.
-uint64_t toCount(double value) {
-  constexpr double twoToThe64 = 18446744073709551616.0;
-  if (!(value > 0.0)) return 0;
-  if (value >= twoToThe64) return std::numeric_limits<uint64_t>::max();
-  return static_cast<uint64_t>(value);
-}
 
 Setter harmonicSetter(uint64_t index) {
   return [index](engine::IEngine& engine, float percent) {
@@ -39,12 +31,14 @@ constexpr float frequencySkew = 0.26632f;
 
 const std::array<ParameterDefinition, parameterCount> parameterDefinitions = {
     row("skip", "Skip", "", ParameterKind::Int, 0.0f, 5.0f, 1.0f, 1.0f,
-        [](engine::IEngine& engine, float count) { engine.getZeroXProcessor().setSkip(toCount(count)); }),
+        [](engine::IEngine& engine, float count) {
+          engine.getZeroXProcessor().setSkip(numbers::saturatingCount(count));
+        }),
     row("min_length", "Minimum Length", "us", ParameterKind::Float, 0.0f, 5000.0f, 0.0f, 1.0f,
         [](engine::IEngine& engine, float microseconds) {
           const double sampleRate = engine.getSampleRate();
           const double samples = (static_cast<double>(microseconds) * 0.000001) * sampleRate;
-          engine.getZeroXProcessor().setMinLength(toCount(samples));
+          engine.getZeroXProcessor().setMinLength(numbers::saturatingCount(samples));
         }),
     row("harmonic1", "1st Harmonic", "%", ParameterKind::Float, 0.0f, 100.0f, 100.0f, 1.0f, harmonicSetter(0)),
     row("harmonic2", "2nd Harmonic", "%", ParameterKind::Float, 0.0f, 100.0f, 0.0f, 1.0f, harmonicSetter(1)),
@@ -75,23 +69,14 @@ juce::String toJuceString(std::string_view text) {
   return juce::String::fromUTF8(text.data(), static_cast<int>(text.size()));
 }
 
-bool isCSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
-
 // std::stoi's reading of one piece, without the locale that strtol consults.
 int toInt(std::string_view piece) {
-  std::size_t first = 0;
-  while (first < piece.size() && isCSpace(piece[first])) ++first;
-  bool negative = false;
-  if (first < piece.size() && (piece[first] == '+' || piece[first] == '-')) {
-    negative = piece[first] == '-';
-    ++first;
-  }
-  uint64_t magnitude = 0;
-  const std::errc error = std::from_chars(piece.data() + first, piece.data() + piece.size(), magnitude).ec;
-  if (error == std::errc::invalid_argument) throw std::invalid_argument("stoi");
-  const uint64_t limit = negative ? uint64_t{1} << 31 : (uint64_t{1} << 31) - 1;
-  if (error == std::errc::result_out_of_range || magnitude > limit) throw std::out_of_range("stoi");
-  return negative ? static_cast<int>(-static_cast<int64_t>(magnitude)) : static_cast<int>(magnitude);
+  const numbers::SignedMagnitude number = numbers::readSignedDecimal(piece);
+  if (number.error == std::errc::invalid_argument) throw std::invalid_argument("stoi");
+  const uint64_t limit = number.negative ? uint64_t{1} << 31 : (uint64_t{1} << 31) - 1;
+  if (number.error == std::errc::result_out_of_range || number.magnitude > limit) throw std::out_of_range("stoi");
+  return number.negative ? static_cast<int>(-static_cast<int64_t>(number.magnitude))
+                         : static_cast<int>(number.magnitude);
 }
 
 }  // namespace
@@ -115,9 +100,9 @@ std::unique_ptr<juce::RangedAudioParameter> createHostParameter(const ParameterD
 }
 
 juce::AudioProcessorValueTreeState::ParameterLayout buildHostParameterLayout() {
-  const int versionHint = versionHintFromString("1.1.0");
   juce::AudioProcessorValueTreeState::ParameterLayout layout;
-  for (const auto& definition : parameterDefinitions) layout.add(createHostParameter(definition, versionHint));
+  for (const auto& definition : parameterDefinitions)
+    layout.add(createHostParameter(definition, parameterVersionHint));
   return layout;
 }
 

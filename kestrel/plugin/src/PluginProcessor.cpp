@@ -351,7 +351,7 @@ engine::VisualizationData PluginProcessor::getVisualizationData(uint64_t channel
     const std::lock_guard<std::mutex> lock(engineMutex);
     if (engineManager != nullptr) return engineManager->getVisualizationData(visualizedChannel(channel));
   }
-  return engine::VisualizationData(EngineManager::visualizationPoints);
+  return engine::VisualizationData(engine::visualizationFramePoints);
 }
 
 // Without the engine mutex: the copy taken here keeps the manager alive until

@@ -68,11 +68,8 @@ void ParameterSource::changeListeners(Change&& change) {
 
 ParameterSynchronizer::ParameterSynchronizer(IParameterSource& source, uint64_t nameHash, IParameterSetter& setter)
     : source_(source), nameHash_(nameHash), setter_(setter) {
-  source_.addListener(this);
   setter_.setParameter(nameHash_, source_.getValue());
 }
-
-ParameterSynchronizer::~ParameterSynchronizer() { source_.removeListener(this); }
 
 void ParameterSynchronizer::valueChanged(float value) { setter_.setParameter(nameHash_, value); }
 

@@ -14,15 +14,11 @@
 namespace corvx::kestrel {
 namespace {
 
-// The columns of ProgramCase::values.
-constexpr std::array<const char*, 15> ids = {"skip",      "min_length", "harmonic1",  "harmonic2", "harmonic3",
-                                             "harmonic4", "harmonic5",  "duty_cycle", "threshold", "boost",
-                                             "gate",      "highpass",   "lowpass",    "dry_wet",   "output_level"};
-
 struct ProgramCase {
   int index;
   const char* name;
-  std::array<float, 15> values;
+  // In the parameter table's order.
+  std::array<float, parameterCount> values;
 };
 
 void PrintTo(const ProgramCase& program, std::ostream* out) { *out << program.index << " " << program.name; }
@@ -45,7 +41,11 @@ const ProgramCase programCases[] = {
 };
 // clang-format on
 
-float valueOf(PluginProcessor& processor, const char* id) {
+juce::String idOf(const ParameterDefinition& definition) {
+  return juce::String::fromUTF8(definition.id.data(), static_cast<int>(definition.id.size()));
+}
+
+float valueOf(PluginProcessor& processor, const juce::String& id) {
   return processor.getParameterState().getRawParameterValue(id)->load();
 }
 
@@ -57,7 +57,8 @@ void setValue(PluginProcessor& processor, const char* id, float value) {
 // Moves every parameter away from its default and from every preset's value,
 // so that a program which leaves a parameter alone shows.
 void scrambleParameters(PluginProcessor& processor) {
-  for (const char* id : ids) processor.getParameterState().getParameter(id)->setValueNotifyingHost(0.3137f);
+  for (const auto& definition : parameterDefinitions)
+    processor.getParameterState().getParameter(idOf(definition))->setValueNotifyingHost(0.3137f);
 }
 
 // What the host hears of parameter changes.
@@ -92,14 +93,15 @@ TEST_P(ProgramTest, SetsEveryParameterAndTellsTheHostOfEach) {
 
   EXPECT_EQ(processor.getCurrentProgram(), program.index);
   EXPECT_EQ(processor.getProgramName(program.index), program.name);
-  for (std::size_t column = 0; column < ids.size(); ++column) {
+  for (std::size_t column = 0; column < parameterCount; ++column) {
     // Half a step of the parameters' 0.01 grid: a value snapped to the
     // neighbouring grid point fails.
-    EXPECT_NEAR(valueOf(processor, ids[column]), program.values[column], 0.005f) << ids[column];
+    const juce::String id = idOf(parameterDefinitions[column]);
+    EXPECT_NEAR(valueOf(processor, id), program.values[column], 0.005f) << id;
   }
-  // All 15, in table order, each as a host-notified change.
+  // All of them, in table order, each as a host-notified change.
   std::vector<int> tableOrder;
-  for (int index = 0; index < 15; ++index) tableOrder.push_back(index);
+  for (int index = 0; index < static_cast<int>(parameterCount); ++index) tableOrder.push_back(index);
   EXPECT_EQ(recorder.indices, tableOrder);
 }
 

@@ -14,12 +14,9 @@
 #include "kestrel/engine/Factory.h"
 #include "kestrel/plugin/ParameterDefinitions.h"
 #include "kestrel/plugin/PluginProcessor.h"
-#include "support/TemporaryHome.h"
 
 namespace corvx::kestrel {
 namespace {
-
-testing::TemporaryHome* const temporaryHome = testing::installTemporaryHome("orvo-processor-engines-test");
 
 // The last frame an engine handed out; zeros before the first, as the
 // engine manager answers.

@@ -15,13 +15,10 @@
 #include <gtest/gtest.h>
 
 #include "kestrel/plugin/PluginProcessor.h"
-#include "support/TemporaryHome.h"
 #include "orvo/testing/AllocationCounter.h"
 
 namespace corvx::kestrel {
 namespace {
-
-testing::TemporaryHome* const temporaryHome = testing::installTemporaryHome("orvo-processor-test");
 
 using Channels = std::vector<std::vector<float>>;
 
@@ -836,8 +833,7 @@ TEST(ProcessorAllocationTest, BlockCallsAllocateNothingInSteadyState) {
   check(!supportedThenNot.getProcessingSupported().getValue(), "the last prepareToPlay wins");
   supported.getProcessingSupported().removeListener(&supportedRecorder);
   std::fflush(stderr);
-  // Nothing of the process is torn down on the way out, the home folder aside.
-  temporaryHome->TearDown();
+  // Nothing of the process is torn down on the way out.
   std::_Exit(failures);
 }
 

@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "kestrel/core/OrderedListenerList.h"
 #include "kestrel/core/Views.h"
+#include "kestrel/listeners/OrderedListenerList.h"
 
 namespace corvx::kestrel::fakes {
 

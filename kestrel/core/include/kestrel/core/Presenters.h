@@ -11,6 +11,7 @@
 #include "kestrel/core/IStringValue.h"
 #include "kestrel/core/Size.h"
 #include "kestrel/core/Views.h"
+#include "kestrel/listeners/ListenerRegistration.h"
 
 // Presenters bind one view to observable values. Each registers with its view
 // and values in its constructor and pushes the initial state (unless it only
@@ -39,7 +40,6 @@ BaseExtent editorBaseExtent(Size baseSize, int collapseHeight, bool visualizerVi
 class DropDownMenuPresenter final : public IPresenter, public IFloatValue::Listener, public IDropDownMenu::Listener {
  public:
   DropDownMenuPresenter(std::unique_ptr<IDropDownMenu> view, IFloatValue& requested, IFloatValue& effective);
-  ~DropDownMenuPresenter() override;
 
   DropDownMenuPresenter(const DropDownMenuPresenter&) = delete;
   DropDownMenuPresenter& operator=(const DropDownMenuPresenter&) = delete;
@@ -51,12 +51,13 @@ class DropDownMenuPresenter final : public IPresenter, public IFloatValue::Liste
   std::unique_ptr<IDropDownMenu> view;
   IFloatValue& requested;
   IFloatValue& effective;
+  ListenerRegistration viewRegistration{*view, static_cast<IDropDownMenu::Listener*>(this)};
+  ListenerRegistration effectiveRegistration{effective, static_cast<IFloatValue::Listener*>(this)};
 };
 
 class ScalePresenter final : public IPresenter, public IFloatValue::Listener {
  public:
   ScalePresenter(IScaleComponent& view, IFloatValue& value);
-  ~ScalePresenter() override;
 
   ScalePresenter(const ScalePresenter&) = delete;
   ScalePresenter& operator=(const ScalePresenter&) = delete;
@@ -66,12 +67,12 @@ class ScalePresenter final : public IPresenter, public IFloatValue::Listener {
  private:
   IScaleComponent& view;
   IFloatValue& value;
+  ListenerRegistration valueRegistration{value, this};
 };
 
 class VisibilityButtonPresenter final : public IPresenter, public IButton::Listener {
  public:
   VisibilityButtonPresenter(std::unique_ptr<IButton> view, IBoolValue& value);
-  ~VisibilityButtonPresenter() override;
 
   VisibilityButtonPresenter(const VisibilityButtonPresenter&) = delete;
   VisibilityButtonPresenter& operator=(const VisibilityButtonPresenter&) = delete;
@@ -81,12 +82,12 @@ class VisibilityButtonPresenter final : public IPresenter, public IButton::Liste
  private:
   std::unique_ptr<IButton> view;
   IBoolValue& value;
+  ListenerRegistration viewRegistration{*view, this};
 };
 
 class ComponentEnablementPresenter final : public IPresenter, public IBoolValue::Listener {
  public:
   ComponentEnablementPresenter(std::unique_ptr<IEnableable> view, IBoolValue& value);
-  ~ComponentEnablementPresenter() override;
 
   ComponentEnablementPresenter(const ComponentEnablementPresenter&) = delete;
   ComponentEnablementPresenter& operator=(const ComponentEnablementPresenter&) = delete;
@@ -96,12 +97,12 @@ class ComponentEnablementPresenter final : public IPresenter, public IBoolValue:
  private:
   std::unique_ptr<IEnableable> view;
   IBoolValue& value;
+  ListenerRegistration valueRegistration{value, this};
 };
 
 class UrlButtonPresenter final : public IPresenter, public IButton::Listener {
  public:
   UrlButtonPresenter(std::unique_ptr<IButton> view, IUrlOpener& urlOpener);
-  ~UrlButtonPresenter() override;
 
   UrlButtonPresenter(const UrlButtonPresenter&) = delete;
   UrlButtonPresenter& operator=(const UrlButtonPresenter&) = delete;
@@ -111,12 +112,12 @@ class UrlButtonPresenter final : public IPresenter, public IButton::Listener {
  private:
   std::unique_ptr<IButton> view;
   IUrlOpener& urlOpener;
+  ListenerRegistration viewRegistration{*view, this};
 };
 
 class ComponentVisibilityPresenter final : public IPresenter, public IBoolValue::Listener {
  public:
   ComponentVisibilityPresenter(std::unique_ptr<IShowable> view, IBoolValue& value);
-  ~ComponentVisibilityPresenter() override;
 
   ComponentVisibilityPresenter(const ComponentVisibilityPresenter&) = delete;
   ComponentVisibilityPresenter& operator=(const ComponentVisibilityPresenter&) = delete;
@@ -126,6 +127,7 @@ class ComponentVisibilityPresenter final : public IPresenter, public IBoolValue:
  private:
   std::unique_ptr<IShowable> view;
   IBoolValue& value;
+  ListenerRegistration valueRegistration{value, this};
 };
 
 // Sizes the editor window from the effective scale and the two flags, and
@@ -139,7 +141,6 @@ class ConstrainedResizeComponentPresenter final : public IPresenter,
   ConstrainedResizeComponentPresenter(IConstrainedResizeComponent& view, IFloatValue& requested,
                                       IFloatValue& effective, Size baseSize, int collapseHeight,
                                       IBoolValue& visualizerVisibilityDecision, IBoolValue& overlayVisible);
-  ~ConstrainedResizeComponentPresenter() override;
 
   ConstrainedResizeComponentPresenter(const ConstrainedResizeComponentPresenter&) = delete;
   ConstrainedResizeComponentPresenter& operator=(const ConstrainedResizeComponentPresenter&) = delete;
@@ -158,6 +159,10 @@ class ConstrainedResizeComponentPresenter final : public IPresenter,
   IBoolValue& overlayVisible;
   const Size baseSize;
   const int collapseHeight;
+  ListenerRegistration effectiveRegistration{effective, static_cast<IFloatValue::Listener*>(this)};
+  ListenerRegistration viewRegistration{view, static_cast<IConstrainedResizeComponent::Listener*>(this)};
+  ListenerRegistration decisionRegistration{visualizerVisibilityDecision, static_cast<IBoolValue::Listener*>(this)};
+  ListenerRegistration overlayRegistration{overlayVisible, static_cast<IBoolValue::Listener*>(this)};
 };
 
 // Both press and release negate the value: a value that starts false is true
@@ -165,7 +170,6 @@ class ConstrainedResizeComponentPresenter final : public IPresenter,
 class MouseHoldPresenter final : public IPresenter, public IClickable::Listener {
  public:
   MouseHoldPresenter(std::unique_ptr<IClickable> view, IBoolValue& value);
-  ~MouseHoldPresenter() override;
 
   MouseHoldPresenter(const MouseHoldPresenter&) = delete;
   MouseHoldPresenter& operator=(const MouseHoldPresenter&) = delete;
@@ -176,13 +180,13 @@ class MouseHoldPresenter final : public IPresenter, public IClickable::Listener 
  private:
   std::unique_ptr<IClickable> view;
   IBoolValue& value;
+  ListenerRegistration viewRegistration{*view, this};
 };
 
 class ComponentResizePresenter final : public IPresenter, public IBoolValue::Listener {
  public:
   ComponentResizePresenter(std::unique_ptr<IResizable> view, IBoolValue& visualizerVisibilityDecision,
                            IBoolValue& overlayVisible, Size expandedSize, Size collapsedSize);
-  ~ComponentResizePresenter() override;
 
   ComponentResizePresenter(const ComponentResizePresenter&) = delete;
   ComponentResizePresenter& operator=(const ComponentResizePresenter&) = delete;
@@ -197,6 +201,8 @@ class ComponentResizePresenter final : public IPresenter, public IBoolValue::Lis
   IBoolValue& overlayVisible;
   const Size expandedSize;
   const Size collapsedSize;
+  ListenerRegistration decisionRegistration{visualizerVisibilityDecision, this};
+  ListenerRegistration overlayRegistration{overlayVisible, this};
 };
 
 // The toggle shows the decision once, at construction; afterwards the button
@@ -205,7 +211,6 @@ class VisualizerTogglePresenter final : public IPresenter, public IToggleButton:
  public:
   VisualizerTogglePresenter(std::unique_ptr<IToggleButton> view, IBoolValue& visualizerVisible,
                             IBoolValue& visualizerVisibilityDecision);
-  ~VisualizerTogglePresenter() override;
 
   VisualizerTogglePresenter(const VisualizerTogglePresenter&) = delete;
   VisualizerTogglePresenter& operator=(const VisualizerTogglePresenter&) = delete;
@@ -216,12 +221,12 @@ class VisualizerTogglePresenter final : public IPresenter, public IToggleButton:
   std::unique_ptr<IToggleButton> view;
   IBoolValue& visualizerVisible;
   IBoolValue& visualizerVisibilityDecision;
+  ListenerRegistration viewRegistration{*view, this};
 };
 
 class TextEditorPresenter final : public IPresenter, public ITextEditor::Listener {
  public:
   TextEditorPresenter(std::unique_ptr<ITextEditor> view, IStringValue& value);
-  ~TextEditorPresenter() override;
 
   TextEditorPresenter(const TextEditorPresenter&) = delete;
   TextEditorPresenter& operator=(const TextEditorPresenter&) = delete;
@@ -231,13 +236,13 @@ class TextEditorPresenter final : public IPresenter, public ITextEditor::Listene
  private:
   std::unique_ptr<ITextEditor> view;
   IStringValue& value;
+  ListenerRegistration viewRegistration{*view, this};
 };
 
 class ComponentPositionTogglePresenter final : public IPresenter, public IBoolValue::Listener {
  public:
   ComponentPositionTogglePresenter(std::unique_ptr<IPositionable> view, IBoolValue& visualizerVisibilityDecision,
                                    IBoolValue& overlayVisible, int expandedY, int collapsedY);
-  ~ComponentPositionTogglePresenter() override;
 
   ComponentPositionTogglePresenter(const ComponentPositionTogglePresenter&) = delete;
   ComponentPositionTogglePresenter& operator=(const ComponentPositionTogglePresenter&) = delete;
@@ -252,6 +257,8 @@ class ComponentPositionTogglePresenter final : public IPresenter, public IBoolVa
   IBoolValue& overlayVisible;
   const int expandedY;
   const int collapsedY;
+  ListenerRegistration decisionRegistration{visualizerVisibilityDecision, this};
+  ListenerRegistration overlayRegistration{overlayVisible, this};
 };
 
 }  // namespace corvx::kestrel::core

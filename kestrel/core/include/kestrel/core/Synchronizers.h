@@ -9,6 +9,7 @@
 #include "kestrel/core/Services.h"
 #include "kestrel/core/Size.h"
 #include "kestrel/core/Views.h"
+#include "kestrel/listeners/ListenerRegistration.h"
 
 // Synchronizers keep one value equal to a function of others. Each registers
 // with what it observes in its constructor, in argument order, and applies its
@@ -21,7 +22,6 @@ namespace corvx::kestrel::core {
 class WarningOverlayVisibilitySynchronizer final : public ISynchronizer, public IBoolValue::Listener {
  public:
   WarningOverlayVisibilitySynchronizer(IBoolValue& overlayVisible, IBoolValue& processingSupported);
-  ~WarningOverlayVisibilitySynchronizer() override;
 
   WarningOverlayVisibilitySynchronizer(const WarningOverlayVisibilitySynchronizer&) = delete;
   WarningOverlayVisibilitySynchronizer& operator=(const WarningOverlayVisibilitySynchronizer&) = delete;
@@ -31,13 +31,13 @@ class WarningOverlayVisibilitySynchronizer final : public ISynchronizer, public 
  private:
   IBoolValue& overlayVisible;
   IBoolValue& processingSupported;
+  ListenerRegistration processingSupportedRegistration{processingSupported, this};
 };
 
 // Copies the bundle's warning-overlay state into `target`.
 class OverlayVisibilitySynchronizer final : public ISynchronizer, public IBoolValue::Listener {
  public:
   OverlayVisibilitySynchronizer(IBoolValue& target, IOverlaysVisibilityStateBundle& bundle);
-  ~OverlayVisibilitySynchronizer() override;
 
   OverlayVisibilitySynchronizer(const OverlayVisibilitySynchronizer&) = delete;
   OverlayVisibilitySynchronizer& operator=(const OverlayVisibilitySynchronizer&) = delete;
@@ -47,6 +47,7 @@ class OverlayVisibilitySynchronizer final : public ISynchronizer, public IBoolVa
  private:
   IBoolValue& target;
   IOverlaysVisibilityStateBundle& bundle;
+  ListenerRegistration warningOverlayRegistration{bundle.getWarningOverlayVisibility(), this};
 };
 
 // The visualizer is visible exactly when the user wants it and no overlay
@@ -55,7 +56,6 @@ class VisualizerVisibilitySynchronizer final : public ISynchronizer, public IBoo
  public:
   VisualizerVisibilitySynchronizer(IBoolValue& visualizerVisible, IBoolValue& visualizerVisibilityDecision,
                                    IBoolValue& overlayVisible);
-  ~VisualizerVisibilitySynchronizer() override;
 
   VisualizerVisibilitySynchronizer(const VisualizerVisibilitySynchronizer&) = delete;
   VisualizerVisibilitySynchronizer& operator=(const VisualizerVisibilitySynchronizer&) = delete;
@@ -66,6 +66,8 @@ class VisualizerVisibilitySynchronizer final : public ISynchronizer, public IBoo
   IBoolValue& visualizerVisible;
   IBoolValue& visualizerVisibilityDecision;
   IBoolValue& overlayVisible;
+  ListenerRegistration decisionRegistration{visualizerVisibilityDecision, this};
+  ListenerRegistration overlayRegistration{overlayVisible, this};
 };
 
 // Turns the requested UI scale into the effective one. A requested scale
@@ -81,7 +83,6 @@ class UiScaleSynchronizer final : public ISynchronizer,
   UiScaleSynchronizer(IScreenSizeChangeNotifier& screenSizeChangeNotifier, IFloatValue& requested,
                       IFloatValue& effective, IBoolValue& visualizerVisibilityDecision, IBoolValue& overlayVisible,
                       Size baseSize, int collapseHeight);
-  ~UiScaleSynchronizer() override;
 
   UiScaleSynchronizer(const UiScaleSynchronizer&) = delete;
   UiScaleSynchronizer& operator=(const UiScaleSynchronizer&) = delete;
@@ -100,13 +101,16 @@ class UiScaleSynchronizer final : public ISynchronizer,
   IBoolValue& overlayVisible;
   const Size baseSize;
   const int collapseHeight;
+  ListenerRegistration screenSizeRegistration{screenSizeChangeNotifier, this};
+  ListenerRegistration requestedRegistration{requested, static_cast<IFloatValue::Listener*>(this)};
+  ListenerRegistration decisionRegistration{visualizerVisibilityDecision, static_cast<IBoolValue::Listener*>(this)};
+  ListenerRegistration overlayRegistration{overlayVisible, static_cast<IBoolValue::Listener*>(this)};
 };
 
 // Copies every change of `source` into `target`.
 class ReleaseUrlSynchronizer final : public ISynchronizer, public IStringValue::Listener {
  public:
   ReleaseUrlSynchronizer(IStringValue& source, IStringValue& target);
-  ~ReleaseUrlSynchronizer() override;
 
   ReleaseUrlSynchronizer(const ReleaseUrlSynchronizer&) = delete;
   ReleaseUrlSynchronizer& operator=(const ReleaseUrlSynchronizer&) = delete;
@@ -116,6 +120,7 @@ class ReleaseUrlSynchronizer final : public ISynchronizer, public IStringValue::
  private:
   IStringValue& source;
   IStringValue& target;
+  ListenerRegistration sourceRegistration{source, this};
 };
 
 }  // namespace corvx::kestrel::core

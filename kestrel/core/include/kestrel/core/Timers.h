@@ -5,8 +5,8 @@
 
 #include <juce_events/juce_events.h>
 
-#include "kestrel/core/OrderedListenerList.h"
 #include "kestrel/core/Services.h"
+#include "kestrel/listeners/OrderedListenerList.h"
 
 namespace corvx::kestrel {
 

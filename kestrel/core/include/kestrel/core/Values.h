@@ -7,7 +7,8 @@
 #include "kestrel/core/IBoolValue.h"
 #include "kestrel/core/IFloatValue.h"
 #include "kestrel/core/IStringValue.h"
-#include "kestrel/core/OrderedListenerList.h"
+#include "kestrel/listeners/AddressOrderedListenerSet.h"
+#include "kestrel/listeners/OrderedListenerList.h"
 
 namespace corvx::kestrel {
 
@@ -53,7 +54,7 @@ class BoolValue final : public core::IBoolValue {
  private:
   bool ownValue = false;
   bool* value;
-  std::set<Listener*, std::less<Listener*>> listeners;
+  AddressOrderedListenerSet<Listener> listeners;
 };
 
 // Notifies only on a change, in registration order.

@@ -2,13 +2,14 @@
 
 #include <cstdint>
 #include <functional>
-#include <set>
 #include <string>
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "kestrel/core/OrderedListenerList.h"
 #include "kestrel/core/Views.h"
+#include "kestrel/listeners/AddressOrderedListenerSet.h"
+#include "kestrel/listeners/ListenerRegistration.h"
+#include "kestrel/listeners/OrderedListenerList.h"
 
 namespace corvx::corvUI {
 class Meter;
@@ -88,7 +89,6 @@ class ToggleButton final : public core::IToggleButton, public juce::Button::List
   using Listener = core::IToggleButton::Listener;
 
   explicit ToggleButton(juce::Button& button);
-  ~ToggleButton() override;
 
   ToggleButton(const ToggleButton&) = delete;
   ToggleButton& operator=(const ToggleButton&) = delete;
@@ -101,7 +101,8 @@ class ToggleButton final : public core::IToggleButton, public juce::Button::List
 
  private:
   juce::Button& button;
-  std::set<Listener*, std::less<Listener*>> listeners;
+  AddressOrderedListenerSet<Listener> listeners;
+  ListenerRegistration buttonRegistration{button, static_cast<juce::Button::Listener*>(this)};
 };
 
 // Item indices are combo-box item identifiers minus one.
@@ -110,7 +111,6 @@ class DropDownMenu final : public core::IDropDownMenu, public juce::ComboBox::Li
   using Listener = core::IDropDownMenu::Listener;
 
   explicit DropDownMenu(juce::ComboBox& comboBox);
-  ~DropDownMenu() override;
 
   DropDownMenu(const DropDownMenu&) = delete;
   DropDownMenu& operator=(const DropDownMenu&) = delete;
@@ -128,6 +128,7 @@ class DropDownMenu final : public core::IDropDownMenu, public juce::ComboBox::Li
  private:
   juce::ComboBox& comboBox;
   OrderedListenerList<Listener> listeners;
+  ListenerRegistration comboBoxRegistration{comboBox, static_cast<juce::ComboBox::Listener*>(this)};
 };
 
 // Shows -60 ... 0 dBFS, with no secondary bar.

@@ -9,6 +9,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "kestrel/core/IBoolValue.h"
+#include "kestrel/core/IFactory.h"
 #include "kestrel/core/IFloatValue.h"
 #include "kestrel/core/IPresenter.h"
 #include "kestrel/core/ISynchronizer.h"
@@ -19,12 +20,18 @@
 #include "kestrel/editor/Overlays.h"
 #include "kestrel/editor/VisualizerComponent.h"
 #include "kestrel/engine/VisualizationData.h"
+#include "kestrel/plugin/ParameterDefinitions.h"
 
 namespace corvx::kestrel {
 
 // The height the waveform area gives up when it collapses; the lower
-// components move up and the editor shrinks by as much.
+// components move up and the editor shrinks by as much. In Design.xml: the
+// top panel's 336 pixels less the 42 it keeps, and one pixel of the 6-pixel
+// gap between the panel (y 3 to 339) and the sections below it (from y 345).
 inline constexpr int visualizerCollapseHeight = 295;
+// The height "topPanel" keeps when the waveform area collapses: the bar with
+// the logo, the version and the switch.
+inline constexpr int collapsedTopPanelHeight = 42;
 
 // The scale a component is actually drawn at: 0.5 ... 2.0, and 1.0 for a value
 // that is not a finite number, so that no transform is ever singular whatever
@@ -50,7 +57,8 @@ class MainComponent final : public juce::Component, public core::IScaleComponent
  public:
   // The components that keep their place when the waveform area collapses.
   static const std::array<const char*, 5> topBarComponentIds;
-  static constexpr const char* versionText = "1.1.0";
+  // The knob or slider of each parameter, in the parameter table's order.
+  static const std::array<const char*, parameterCount> parameterComponentIds;
 
   // Keeps references to the provider, the decision, overlayVisible and the
   // requested scale; the rest is used only while constructing.
@@ -71,6 +79,17 @@ class MainComponent final : public juce::Component, public core::IScaleComponent
   void setScale(float scale) override;
 
  private:
+  // The constructor's steps, in the order the binders must be made.
+  void addLayout(const corvUI::core::IComponentManager& componentManager);
+  void placeVisualizer();
+  void bindParameters(juce::AudioProcessorValueTreeState& parameters);
+  void bindVersionLabel(core::IFactory& factory);
+  void bindMeters();
+  void addWarningOverlay(core::IFactory& factory, core::IBoolValue& processingSupported);
+  void bindVisualizer(core::IFactory& factory, core::IFloatValue& effectiveScaleFactor);
+  void bindCollapse(core::IFactory& factory);
+  void bindScaleMenu(core::IFactory& factory, core::IFloatValue& effectiveScaleFactor);
+
   core::IBoolValue& overlayVisible;
   BoolValue versionLabelVisible;
   core::IBoolValue& visualizerVisibilityDecision;

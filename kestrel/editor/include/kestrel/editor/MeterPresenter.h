@@ -7,6 +7,7 @@
 #include "kestrel/core/Services.h"
 #include "kestrel/editor/Adapters.h"
 #include "kestrel/engine/Level.h"
+#include "kestrel/listeners/ListenerRegistration.h"
 
 namespace corvx::kestrel {
 
@@ -19,7 +20,6 @@ class MeterPresenter final : public core::IPresenter, public core::IPinger::List
   // Throws std::invalid_argument for a null meter and std::bad_function_call
   // for an empty level source.
   MeterPresenter(std::unique_ptr<IMeter> meter, core::IPinger& pinger, LevelSource levelSource);
-  ~MeterPresenter() override;
 
   MeterPresenter(const MeterPresenter&) = delete;
   MeterPresenter& operator=(const MeterPresenter&) = delete;
@@ -30,6 +30,7 @@ class MeterPresenter final : public core::IPresenter, public core::IPinger::List
   std::unique_ptr<IMeter> meter;
   core::IPinger& pinger;
   LevelSource levelSource;
+  ListenerRegistration pingerRegistration{pinger, this};
 };
 
 }  // namespace corvx::kestrel

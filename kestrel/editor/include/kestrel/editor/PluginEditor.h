@@ -13,11 +13,11 @@
 #include "kestrel/core/IBoolValue.h"
 #include "kestrel/core/IPresenter.h"
 #include "kestrel/core/ISynchronizer.h"
-#include "kestrel/core/OrderedListenerList.h"
 #include "kestrel/core/Services.h"
 #include "kestrel/core/Values.h"
 #include "kestrel/core/Views.h"
 #include "kestrel/editor/MainComponent.h"
+#include "kestrel/listeners/OrderedListenerList.h"
 #include "kestrel/plugin/PluginProcessor.h"
 
 namespace corvx::kestrel {

@@ -21,8 +21,6 @@ class IRenderable {
 
 // Where the shapes put their points; pure, so the geometry is checked without
 // OpenGL. width and height are the view's size in pixels.
-
-constexpr std::size_t waveformPointCount = 512;
 // More ticks than a frame has points, so every flag of a frame gets one.
 constexpr std::size_t zeroCrossingPairCount = 1024;
 

@@ -3,7 +3,6 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <set>
 
 #include "kestrel/engine/Analysis.h"
 #include "kestrel/engine/Buffer.h"
@@ -14,6 +13,8 @@
 #include "kestrel/engine/SignalProcessors.h"
 #include "kestrel/engine/Stages.h"
 #include "kestrel/engine/VisualizationData.h"
+#include "kestrel/listeners/AddressOrderedListenerSet.h"
+#include "kestrel/listeners/ListenerRegistration.h"
 
 namespace corvx::kestrel::engine {
 
@@ -25,7 +26,6 @@ class Engine final : public IEngine, public IVisualizationCache::Listener {
  public:
   // Builds every part through the factory, which it does not keep.
   Engine(uint64_t channel, uint64_t analysisPeriod, float sampleRate, uint64_t blockSize, IFactory& factory);
-  ~Engine() override;
 
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
@@ -77,12 +77,13 @@ class Engine final : public IEngine, public IVisualizationCache::Listener {
   std::atomic<uint64_t> level_;
   BlockAdapter blockAdapter_;
   BypassDelayLine bypassDelay_;
-  std::set<IEngine::Listener*> listeners_;
+  AddressOrderedListenerSet<IEngine::Listener> listeners_;
   // The crossfader and the output gain when the factory made this library's
   // own (null otherwise), whose settled values let the mix, its snapshot
   // and the gain share one pass.
   XFaderProcessor* const settledMix_;
   LevelProcessor* const settledGain_;
+  ListenerRegistration cacheRegistration_{*visualizationCache_, static_cast<IVisualizationCache::Listener*>(this)};
 };
 
 }  // namespace corvx::kestrel::engine

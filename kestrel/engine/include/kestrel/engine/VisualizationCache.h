@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <set>
 
 #include "kestrel/engine/Analysis.h"
 #include "kestrel/engine/VisualizationData.h"
+#include "kestrel/listeners/AddressOrderedListenerSet.h"
 
 namespace corvx::kestrel::engine {
 
@@ -34,7 +34,7 @@ class VisualizationCache final : public IVisualizationCache {
   VisualizationData accumulation;
   uint64_t samplesToCollect;
   uint64_t displaySize;
-  std::set<Listener*> listeners;
+  AddressOrderedListenerSet<Listener> listeners;
   // displaySize points per trace, filled as the snapshots arrive; a frame
   // overwrites the previous one.
   VisualizationData frame;

@@ -7,13 +7,23 @@
 
 namespace corvx::kestrel::engine {
 
-// One waveform frame: four traces of equal length (512 points at the
-// engine's interface).
+// The points of every frame the engines hand out: each analysis period is
+// shown in this many points.
+inline constexpr uint64_t visualizationFramePoints = 512;
+
+// One waveform frame: four traces of equal length (visualizationFramePoints
+// at the engine's interface).
 struct VisualizationData {
   explicit VisualizationData(uint64_t size);
   VisualizationData(const VisualizationData& other);
+  // Between frames of the same shape only: otherwise std::out_of_range
+  // "trying to copy visualization data with different sizes", and this frame
+  // is left as it was.
   VisualizationData& operator=(const VisualizationData& other);
   VisualizationData(VisualizationData&&) = default;
+
+  // Whether every trace has the length of the other frame's.
+  bool hasShapeOf(const VisualizationData& other) const;
 
   // The dry input, aligned as the output mixes it (delayed by 2 x D).
   Buffer input;

@@ -91,8 +91,6 @@ class ParameterChangeQueue {
 // only way other threads reach them.
 class EngineManager : public IEngineManager, public engine::IEngine::Listener {
  public:
-  static constexpr uint64_t visualizationPoints = 512;
-
   EngineManager(uint64_t channels, uint64_t analysisPeriod, float sampleRate, uint64_t blockSize,
                 engine::IFactory& factory);
   ~EngineManager() override;

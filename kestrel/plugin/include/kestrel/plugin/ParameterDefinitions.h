@@ -66,7 +66,12 @@ constexpr uint64_t hashParameterName(std::string_view text) {
 // "no such type".
 std::unique_ptr<juce::RangedAudioParameter> createHostParameter(const ParameterDefinition& definition, int versionHint);
 
-// The processor's parameters in table order, version hint 101000 ("1.1.0").
+// The version hint of every parameter: the version that brought them in
+// ("1.1.0"). Hosts match saved automation by it, so it never moves with the
+// product's version; a parameter added later gets the hint of its own version.
+inline constexpr int parameterVersionHint = 101000;
+
+// The processor's parameters in table order, with parameterVersionHint.
 juce::AudioProcessorValueTreeState::ParameterLayout buildHostParameterLayout();
 
 // "major.minor.patch" to major * 100000 + minor * 1000 + patch. Each piece is

@@ -12,6 +12,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "kestrel/core/ISynchronizer.h"
+#include "kestrel/listeners/ListenerRegistration.h"
 #include "kestrel/plugin/EngineManager.h"
 
 namespace corvx::kestrel {
@@ -74,7 +75,6 @@ class ParameterSource : public IParameterSource, private juce::AudioProcessorVal
 class ParameterSynchronizer : public core::ISynchronizer, public IParameterSource::Listener {
  public:
   ParameterSynchronizer(IParameterSource& source, uint64_t nameHash, IParameterSetter& setter);
-  ~ParameterSynchronizer() override;
 
   ParameterSynchronizer(const ParameterSynchronizer&) = delete;
   ParameterSynchronizer& operator=(const ParameterSynchronizer&) = delete;
@@ -85,6 +85,7 @@ class ParameterSynchronizer : public core::ISynchronizer, public IParameterSourc
   IParameterSource& source_;
   uint64_t nameHash_;
   IParameterSetter& setter_;
+  ListenerRegistration sourceRegistration_{source_, this};
 };
 
 // One source and synchronizer per parameter, in table order; building it

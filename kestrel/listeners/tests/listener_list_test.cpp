@@ -7,7 +7,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "kestrel/core/OrderedListenerList.h"
+#include "kestrel/listeners/AddressOrderedListenerSet.h"
+#include "kestrel/listeners/OrderedListenerList.h"
 
 namespace corvx::kestrel {
 namespace {
@@ -60,32 +61,51 @@ TEST_F(OrderedListenerListTest, CallsInRegistrationOrderIgnoringNullDuplicatesAn
   EXPECT_THAT(pass(), ElementsAre(2, 3));
 }
 
-struct ChangeDuringPass {
+template <typename List>
+struct Change {
   const char* name;
   int actor;                  // the listener that makes the change when called
-  std::function<void(OrderedListenerList<Probe>&, std::array<Probe, 5>&)> change;
+  std::function<void(List&, std::array<Probe, 5>&)> change;
   std::vector<int> thisPass;
   std::vector<int> nextPass;
 };
 
-void PrintTo(const ChangeDuringPass& c, std::ostream* os) { *os << c.name; }
+template <typename List>
+void PrintTo(const Change<List>& c, std::ostream* os) {
+  *os << c.name;
+}
 
-class ChangeDuringPassTest : public OrderedListenerListTest,
-                             public ::testing::WithParamInterface<ChangeDuringPass> {};
-
-TEST_P(ChangeDuringPassTest, AffectsOnlyListenersTheWalkHasNotReached) {
-  const ChangeDuringPass& c = GetParam();
-  for (int id = 0; id < 4; ++id) list.add(&probe(id));
+// Probes 0 to 3 in the list, the actor making its change on its first call;
+// checks the pass it happens in and the next one.
+template <typename List>
+void checkChangeDuringPass(const Change<List>& c) {
+  std::array<Probe, 5> probes;
+  for (int i = 0; i < static_cast<int>(probes.size()); ++i) probes[static_cast<std::size_t>(i)].id = i;
+  List list;
+  for (std::size_t id = 0; id < 4; ++id) list.add(&probes[id]);
   bool changed = false;
-  probe(c.actor).onCall = [&] {
+  probes[static_cast<std::size_t>(c.actor)].onCall = [&] {
     if (changed) return;
     changed = true;
     c.change(list, probes);
   };
-
+  const auto pass = [&list] {
+    std::vector<int> called;
+    list.call([&called](Probe& probe) {
+      called.push_back(probe.id);
+      if (probe.onCall) probe.onCall();
+    });
+    return called;
+  };
   EXPECT_THAT(pass(), ElementsAreArray(c.thisPass));
   EXPECT_THAT(pass(), ElementsAreArray(c.nextPass));
 }
+
+using ChangeDuringPass = Change<OrderedListenerList<Probe>>;
+
+class ChangeDuringPassTest : public ::testing::TestWithParam<ChangeDuringPass> {};
+
+TEST_P(ChangeDuringPassTest, AffectsOnlyListenersTheWalkHasNotReached) { checkChangeDuringPass(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(
     OrderedListenerList, ChangeDuringPassTest,
@@ -151,6 +171,49 @@ TEST_F(OrderedListenerListTest, StaysUsableAfterAListenerThrows) {
   list.remove(&probe(0));
   EXPECT_THAT(pass(), ElementsAre(1));
 }
+
+// Address order: ascending probe ids are ascending addresses.
+TEST(AddressOrderedListenerSet, CallsByAddressIgnoringNullDuplicatesAndUnknownRemovals) {
+  std::array<Probe, 5> probes;
+  AddressOrderedListenerSet<Probe> set;
+  set.add(&probes[3]);
+  set.add(&probes[0]);
+  set.add(nullptr);
+  set.add(&probes[3]);
+  set.add(&probes[1]);
+  set.remove(&probes[4]);
+  EXPECT_EQ(set.size(), 3u);
+  EXPECT_TRUE(set.contains(&probes[1]));
+  std::vector<const Probe*> called;
+  set.call([&called](Probe& probe) { called.push_back(&probe); });
+  EXPECT_THAT(called, ElementsAre(&probes[0], &probes[1], &probes[3]));
+}
+
+using AddressOrderedChange = Change<AddressOrderedListenerSet<Probe>>;
+
+class AddressOrderedChangeDuringPass : public ::testing::TestWithParam<AddressOrderedChange> {};
+
+TEST_P(AddressOrderedChangeDuringPass, IsSeenByTheRestOfThePass) { checkChangeDuringPass(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(
+    AddressOrderedListenerSet, AddressOrderedChangeDuringPass,
+    ::testing::Values(
+        AddressOrderedChange{"RemoveSelf", 1, [](auto& s, auto& p) { s.remove(&p[1]); }, {0, 1, 2, 3}, {0, 2, 3}},
+        AddressOrderedChange{"RemoveLater", 1, [](auto& s, auto& p) { s.remove(&p[2]); }, {0, 1, 3}, {0, 1, 3}},
+        AddressOrderedChange{"RemoveEarlier", 2, [](auto& s, auto& p) { s.remove(&p[0]); }, {0, 1, 2, 3}, {1, 2, 3}},
+        AddressOrderedChange{"RemoveSelfAndAllOthers", 0,
+                             [](auto& s, auto& p) {
+                               for (auto& probe : p) s.remove(&probe);
+                             },
+                             {0}, {}},
+        AddressOrderedChange{"AddAbove", 1, [](auto& s, auto& p) { s.add(&p[4]); }, {0, 1, 2, 3, 4}, {0, 1, 2, 3, 4}},
+        AddressOrderedChange{"RemoveSelfAndAddBack", 1,
+                             [](auto& s, auto& p) {
+                               s.remove(&p[1]);
+                               s.add(&p[1]);
+                             },
+                             {0, 1, 2, 3}, {0, 1, 2, 3}}),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace corvx::kestrel
