@@ -6,8 +6,8 @@
 
 #include <juce_events/juce_events.h>
 
-#include "orvo/testing/XlibSetup.h"
 #include "host/HostCommand.h"
+#include "orvo/testing/XlibSetup.h"
 
 int main(int argc, char* argv[]) {
   orvo::testing::prepareXlibForJuce();

@@ -142,8 +142,7 @@ std::unique_ptr<juce::Component> ComponentFactory::createComponentByType(const s
                                                                          const std::any& parameterSet) {
   const auto& table = creators();
   const auto creator = table.find(typeName);
-  if (creator == table.end())
-    throw std::runtime_error("ComponentFactory: unknown type");
+  if (creator == table.end()) throw std::runtime_error("ComponentFactory: unknown type");
   return creator->second(parameterSet);
 }
 

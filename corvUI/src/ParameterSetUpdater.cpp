@@ -125,8 +125,7 @@ void apply(const EmptyParameterSet& /*set*/, juce::Component& /*component*/) {}
 template <typename Set>
 bool applyIfHeld(const std::any& holder, juce::Component& component) {
   const auto* set = std::any_cast<Set>(&holder);
-  if (set == nullptr)
-    return false;
+  if (set == nullptr) return false;
   apply(*set, component);
   return true;
 }
@@ -139,14 +138,12 @@ bool applyHeld(const std::any& holder, juce::Component& component) {
 }  // namespace
 
 void ParameterSetUpdater::update(const std::any& parameterSet, juce::Component& component) {
-  if (!parameterSet.has_value())
-    throw std::runtime_error("empty parameter set");
+  if (!parameterSet.has_value()) throw std::runtime_error("empty parameter set");
   const bool applied =
       applyHeld<TextButtonParameterSet, TextToggleParameterSet, TextFieldParameterSet, LabelParameterSet,
                 SliderParameterSet, KnobParameterSet, MeterParameterSet, PanelParameterSet, ValueFieldParameterSet,
                 DropDownMenuParameterSet, EmptyParameterSet>(parameterSet, component);
-  if (!applied)
-    throw std::runtime_error("unknown parameter set");
+  if (!applied) throw std::runtime_error("unknown parameter set");
 }
 
 }  // namespace corvx::corvUI

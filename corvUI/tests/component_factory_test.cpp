@@ -157,8 +157,7 @@ TEST(ComponentFactoryTypes, CoverEveryTypeOfTheRegistry) {
   std::set<std::string> registered;
   ComponentTypeHandler().forEachType([&](const core::ComponentType& type) { registered.insert(type.name); });
   std::set<std::string> tested;
-  for (const auto& typeCase : everyType())
-    tested.insert(typeCase.typeName);
+  for (const auto& typeCase : everyType()) tested.insert(typeCase.typeName);
   EXPECT_EQ(tested, registered);
 }
 
@@ -212,8 +211,8 @@ TEST(ComponentFactory, KnobTakesItsWholeSet) {
 }
 
 TEST(ComponentFactory, UnknownTypeNameFails) {
-  const std::vector<std::string> typeNames{"knob", "Knob ", " Knob", "", "Unknown", "TrianglePadmicro",
-                                           std::string("Knob\0", 5)};
+  const std::vector<std::string> typeNames{
+      "knob", "Knob ", " Knob", "", "Unknown", "TrianglePadmicro", std::string("Knob\0", 5)};
   for (const auto& typeName : typeNames) {
     try {
       ComponentFactory().createComponent(describe(typeName, KnobParameterSet{}));
@@ -241,8 +240,8 @@ std::function<bool(const juce::LookAndFeel&)> lookAndFeelIs() {
 class ComponentFactoryTextToggle : public ::testing::TestWithParam<TextToggleCase> {};
 
 TEST_P(ComponentFactoryTextToggle, MakesItsLookAndFeelFromTheTextsAndHeeboMediumAtTheSetsHeight) {
-  const auto component =
-      ComponentFactory().createComponent(describe(GetParam().typeName, TextToggleParameterSet{"Shown", "Hidden", 12.0f}));
+  const auto component = ComponentFactory().createComponent(
+      describe(GetParam().typeName, TextToggleParameterSet{"Shown", "Hidden", 12.0f}));
   const auto& lookAndFeel = *dynamic_cast<internal::TextToggleBase&>(*component).lookAndFeel;
   EXPECT_TRUE(GetParam().hasItsLookAndFeel(lookAndFeel));
   EXPECT_EQ(lookAndFeel.onText, "Shown");

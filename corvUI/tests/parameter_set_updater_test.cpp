@@ -70,11 +70,11 @@ bool near(juce::Rectangle<float> a, juce::Rectangle<float> b) {
   for (std::size_t i = 0; i < actual.size(); ++i) {
     const auto& a = actual[i];
     const auto& e = expected[i];
-    if (a.kind != e.kind || !near(a.bounds, e.bounds) || a.path != e.path || a.fill != e.fill ||
-        a.glyph != e.glyph || a.font != e.font)
-      return ::testing::AssertionFailure() << "operation " << i << " at " << a.bounds.toString() << " in "
-                                           << a.colour().toString() << ", expected " << e.bounds.toString() << " in "
-                                           << e.colour().toString();
+    if (a.kind != e.kind || !near(a.bounds, e.bounds) || a.path != e.path || a.fill != e.fill || a.glyph != e.glyph ||
+        a.font != e.font)
+      return ::testing::AssertionFailure()
+             << "operation " << i << " at " << a.bounds.toString() << " in " << a.colour().toString() << ", expected "
+             << e.bounds.toString() << " in " << e.colour().toString();
   }
   return ::testing::AssertionSuccess();
 }
@@ -315,14 +315,14 @@ TEST(ParameterSetUpdater, SliderSetOnAValueFieldLeavesItsOutlineAndTextColour) {
 
 // Counts the repaints a component asks for while it is visible.
 class RepaintCounter : public juce::CachedComponentImage {
-public:
+ public:
   explicit RepaintCounter(int& counter) : count(counter) {}
   void paint(juce::Graphics& /*g*/) override {}
   bool invalidateAll() override { return ++count, true; }
   bool invalidate(const juce::Rectangle<int>& /*area*/) override { return ++count, true; }
   void releaseResources() override {}
 
-private:
+ private:
   int& count;
 };
 
@@ -372,12 +372,10 @@ TEST(ParameterSetUpdater, SetForAnotherWidgetClassFailsWithBadCastAndChangesNoth
     std::string typeName;
   };
   const std::vector<Mismatch> mismatches{
-      {changedKnobSet(), "Label"},          {changedKnobSet(), "LinearSlider"},
-      {changedSliderSet(), "RotarySlider"},  {changedLabelSet(), "TextButton"},
-      {changedTextToggleSet(), "CheckBox"},  {changedValueFieldSet(), "Knob"},
-      {changedPanelSet(), "Meter"},          {changedMeterSet(), "Panel"},
-      {changedDropDownMenuSet(), "ComboBox"}, {changedTextFieldSet(), "Label"},
-      {changedTextButtonSet(), "TextToggle"}};
+      {changedKnobSet(), "Label"},       {changedKnobSet(), "LinearSlider"},    {changedSliderSet(), "RotarySlider"},
+      {changedLabelSet(), "TextButton"}, {changedTextToggleSet(), "CheckBox"},  {changedValueFieldSet(), "Knob"},
+      {changedPanelSet(), "Meter"},      {changedMeterSet(), "Panel"},          {changedDropDownMenuSet(), "ComboBox"},
+      {changedTextFieldSet(), "Label"},  {changedTextButtonSet(), "TextToggle"}};
   for (const auto& mismatch : mismatches) {
     const auto widget = makeDefaultWidget(mismatch.typeName);
     const auto before = drawing(*widget);

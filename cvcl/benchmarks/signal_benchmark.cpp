@@ -14,11 +14,11 @@
 #include <memory>
 #include <vector>
 
-#include "orvo/testing/BenchmarkSupport.h"
 #include "cvcl/BiquadCoefficientGenerator.h"
 #include "cvcl/BiquadProcessor.h"
 #include "cvcl/LevelDetectors.h"
 #include "cvcl/SignalFunctions.h"
+#include "orvo/testing/BenchmarkSupport.h"
 
 namespace {
 

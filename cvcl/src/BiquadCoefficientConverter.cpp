@@ -25,8 +25,7 @@ Polynomial section(float constant, float linear, float squared) {
 
 BiquadCoefficients divide(const Polynomial& numerator, const Polynomial& denominator) {
   const float norm = 1.0f / denominator.c0;
-  return {numerator.c0 * norm, numerator.c1 * norm, numerator.c2 * norm, denominator.c1 * norm,
-          denominator.c2 * norm};
+  return {numerator.c0 * norm, numerator.c1 * norm, numerator.c2 * norm, denominator.c1 * norm, denominator.c2 * norm};
 }
 
 // A cut is the exact inverse of the boost of the same size, so the two

@@ -13,8 +13,8 @@ std::unique_ptr<IBiquadCoefficientGenerator> Factory::createBiquadCoefficientGen
                                                                                        float q) {
   // The generator needs a factory only while it is constructed.
   Factory converters;
-  return std::make_unique<BiquadCoefficientGenerator>(static_cast<BiquadFilterType>(filterType), sampleRate,
-                                                      frequency, gain, q, converters);
+  return std::make_unique<BiquadCoefficientGenerator>(static_cast<BiquadFilterType>(filterType), sampleRate, frequency,
+                                                      gain, q, converters);
 }
 
 std::unique_ptr<IBiquadCoefficientConverter> Factory::createPeakCoefficientConverter() {

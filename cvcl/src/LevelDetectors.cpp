@@ -38,8 +38,7 @@ RmsDetector::RmsDetector(uint64_t windowLength) : windowLength_(windowLength) {}
 // is its own chain of additions in sample order; the chains of detectors in
 // step overlap instead of waiting on each other.
 template <int N>
-void RmsDetector::processInStep(RmsDetector* const (&detectors)[N], const float* const (&samples)[N],
-                                uint64_t count) {
+void RmsDetector::processInStep(RmsDetector* const (&detectors)[N], const float* const (&samples)[N], uint64_t count) {
   const uint64_t window = detectors[0]->windowLength_;
   uint64_t position = detectors[0]->count_;
   float sums[N];

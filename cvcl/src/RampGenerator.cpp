@@ -9,8 +9,8 @@ namespace corvx::cvcl {
 RampGenerator::RampGenerator(int64_t rampTimeMs, float initialValue, double sampleRate)
     : current_(initialValue),
       target_(initialValue),
-      rampLength_(numbers::saturatingCount(
-          static_cast<double>(static_cast<float>(rampTimeMs) / 1000.0f) * sampleRate)) {}
+      rampLength_(
+          numbers::saturatingCount(static_cast<double>(static_cast<float>(rampTimeMs) / 1000.0f) * sampleRate)) {}
 
 void RampGenerator::setTarget(float target) {
   target_ = target;

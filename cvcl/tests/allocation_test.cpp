@@ -19,7 +19,8 @@ namespace corvx::cvcl {
 namespace {
 
 TEST(AudioThreadAllocation, BlockOperationsNeverAllocate) {
-  std::unique_ptr<BiquadCoefficientGenerator> generator(createBiquadCoefficientGenerator(1, 48000.0, 50.0f, 0.0f, 0.8f));
+  std::unique_ptr<BiquadCoefficientGenerator> generator(
+      createBiquadCoefficientGenerator(1, 48000.0, 50.0f, 0.0f, 0.8f));
   const BiquadCoefficients c = generator->getCoefficients();
   std::unique_ptr<BiquadProcessor> filter(createBiquadProcessor(c.b0, c.b1, c.b2, c.a1, c.a2));
   std::unique_ptr<RampGenerator> ramp(createRampGenerator(10, 0.0f, 48000.0));

@@ -90,18 +90,17 @@ TEST_P(FilterResponse, MatchesTheBilinearTransformOfItsPrototype) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AllTypes, FilterResponse,
-    ::testing::Values(ResponseCase{"PeakBoost", 0, 6.0f, 2.0f, peakBoost},
-                      ResponseCase{"PeakCut", 0, -6.0f, 2.0f, peakCut},
-                      ResponseCase{"Highpass", 1, 0.0f, 0.8f, highpass},
-                      ResponseCase{"Lowpass", 2, 0.0f, 0.8f, lowpass},
-                      ResponseCase{"Bandpass", 3, 0.0f, 1.5f, bandpass},
-                      ResponseCase{"HighShelfBoost", 4, 9.0f, 1.0f, highShelfBoost},
-                      ResponseCase{"HighShelfCut", 4, -9.0f, 1.0f, highShelfCut},
-                      ResponseCase{"LowShelfBoost", 5, 9.0f, 1.0f, lowShelfBoost},
-                      ResponseCase{"LowShelfCut", 5, -9.0f, 1.0f, lowShelfCut}),
-    [](const ::testing::TestParamInfo<ResponseCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(AllTypes, FilterResponse,
+                         ::testing::Values(ResponseCase{"PeakBoost", 0, 6.0f, 2.0f, peakBoost},
+                                           ResponseCase{"PeakCut", 0, -6.0f, 2.0f, peakCut},
+                                           ResponseCase{"Highpass", 1, 0.0f, 0.8f, highpass},
+                                           ResponseCase{"Lowpass", 2, 0.0f, 0.8f, lowpass},
+                                           ResponseCase{"Bandpass", 3, 0.0f, 1.5f, bandpass},
+                                           ResponseCase{"HighShelfBoost", 4, 9.0f, 1.0f, highShelfBoost},
+                                           ResponseCase{"HighShelfCut", 4, -9.0f, 1.0f, highShelfCut},
+                                           ResponseCase{"LowShelfBoost", 5, 9.0f, 1.0f, lowShelfBoost},
+                                           ResponseCase{"LowShelfCut", 5, -9.0f, 1.0f, lowShelfCut}),
+                         [](const ::testing::TestParamInfo<ResponseCase>& info) { return info.param.name; });
 
 // Numerator and denominator are evaluated in the same order, so a flat peak
 // is flat to the bit apart from the final scaling of b0.
@@ -122,8 +121,8 @@ TEST(BiquadCoefficientGenerator, IgnoresSettingsItsTypeDoesNotUse) {
     float gainA, qA, gainB, qB;
   };
   const Case cases[] = {
-      {1, 0.0f, 0.8f, 12.0f, 0.8f},  {2, 0.0f, 0.8f, -12.0f, 0.8f}, {3, -3.0f, 2.0f, 24.0f, 2.0f},
-      {4, 6.0f, 0.3f, 6.0f, 5.0f},   {5, -6.0f, 0.3f, -6.0f, 5.0f},
+      {1, 0.0f, 0.8f, 12.0f, 0.8f}, {2, 0.0f, 0.8f, -12.0f, 0.8f}, {3, -3.0f, 2.0f, 24.0f, 2.0f},
+      {4, 6.0f, 0.3f, 6.0f, 5.0f},  {5, -6.0f, 0.3f, -6.0f, 5.0f},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(asArray(coefficientsOf(c.type, 1000.0f, c.gainA, c.qA)),
@@ -174,9 +173,9 @@ TEST(BiquadCoefficientGenerator, EveryCreationPathAgreesOnTheFilterType) {
     EXPECT_EQ(asArray(BiquadCoefficientGenerator(type, kSampleRate, 2000.0f, 5.0f, 0.9f, factory).getCoefficients()),
               expected)
         << "type " << number;
-    EXPECT_EQ(asArray(factory.createBiquadCoefficientGenerator(number, kSampleRate, 2000.0f, 5.0f, 0.9f)
-                          ->getCoefficients()),
-              expected)
+    EXPECT_EQ(
+        asArray(factory.createBiquadCoefficientGenerator(number, kSampleRate, 2000.0f, 5.0f, 0.9f)->getCoefficients()),
+        expected)
         << "type " << number;
   }
 }
@@ -246,7 +245,7 @@ std::array<float, 5> plainCoefficients(int type, float hertz, float gainDb, floa
   const float norm = 1.0f / row[0];
   std::array<float, 5> c{row[1] * norm, row[2] * norm, row[3] * norm, row[4] * norm, row[5] * norm};
   if (type == 2) c[1] = c[0] + c[0];  // Lowpass: b1 = b0 + b0
-  if (type == 3) {                     // Bandpass: b1 = +0, b2 = −b0
+  if (type == 3) {                    // Bandpass: b1 = +0, b2 = −b0
     c[1] = 0.0f;
     c[2] = -c[0];
   }

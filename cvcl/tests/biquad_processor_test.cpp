@@ -71,15 +71,14 @@ TEST_P(BiquadFiltering, FollowsTheDifferenceEquation) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Filters, BiquadFiltering,
-    ::testing::Values(FilterCase{"Identity", {1.0f, 0.0f, 0.0f, 0.0f, 0.0f}},
-                      FilterCase{"OneSampleDelay", {0.0f, 1.0f, 0.0f, 0.0f, 0.0f}},
-                      FilterCase{"TwoSampleDelay", {0.0f, 0.0f, 1.0f, 0.0f, 0.0f}},
-                      FilterCase{"FeedbackOnly", {1.0f, 0.0f, 0.0f, -0.5f, 0.25f}},
-                      FilterCase{"Lowpass", generated(2, 2000.0f, 0.0f, 0.8f)},
-                      FilterCase{"ResonantPeak", generated(0, 500.0f, 12.0f, 8.0f)}),
-    [](const ::testing::TestParamInfo<FilterCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Filters, BiquadFiltering,
+                         ::testing::Values(FilterCase{"Identity", {1.0f, 0.0f, 0.0f, 0.0f, 0.0f}},
+                                           FilterCase{"OneSampleDelay", {0.0f, 1.0f, 0.0f, 0.0f, 0.0f}},
+                                           FilterCase{"TwoSampleDelay", {0.0f, 0.0f, 1.0f, 0.0f, 0.0f}},
+                                           FilterCase{"FeedbackOnly", {1.0f, 0.0f, 0.0f, -0.5f, 0.25f}},
+                                           FilterCase{"Lowpass", generated(2, 2000.0f, 0.0f, 0.8f)},
+                                           FilterCase{"ResonantPeak", generated(0, 500.0f, 12.0f, 8.0f)}),
+                         [](const ::testing::TestParamInfo<FilterCase>& info) { return info.param.name; });
 
 TEST(BiquadProcessor, IdentityLeavesTheSignalUntouched) {
   const std::vector<float> input = noise(13);

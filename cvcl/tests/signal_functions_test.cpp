@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
-#include <cstdint>
 #include <limits>
 #include <memory>
 #include <utility>
@@ -160,7 +160,8 @@ TEST(RampGenerator, ANewTargetRestartsFromTheLastValue) {
 // The ramp time becomes seconds in single precision: 10 ms is 479 samples at
 // 48 kHz and 440 at 44.1 kHz.
 TEST(RampGenerator, TenMillisecondsIsOneSampleShortOfTheExactCount) {
-  for (const auto& [sampleRate, length] : {std::pair{48000.0, std::size_t{479}}, std::pair{44100.0, std::size_t{440}}}) {
+  for (const auto& [sampleRate, length] :
+       {std::pair{48000.0, std::size_t{479}}, std::pair{44100.0, std::size_t{440}}}) {
     std::unique_ptr<RampGenerator> ramp(createRampGenerator(10, -0.3f, sampleRate));
     setTarget(*ramp, 0.7f);
     const std::vector<float> out = run(*ramp, length + 2);
@@ -314,10 +315,17 @@ TEST(MillisecondsToSamples, DropsFractionsOfMillisecondsAndSamples) {
     uint64_t samples;
   };
   const Case cases[] = {
-      {48000.0, 75.0f, 3600},  {44100.0, 75.0f, 3307},  {48000.0, 75.9f, 3600}, {44100.0, 1000.0f, 44100},
-      {192000.0, 1.0f, 192},   {44100.0, 0.99f, 0},     {48000.0, 0.0f, 0},
+      {48000.0, 75.0f, 3600},
+      {44100.0, 75.0f, 3307},
+      {48000.0, 75.9f, 3600},
+      {44100.0, 1000.0f, 44100},
+      {192000.0, 1.0f, 192},
+      {44100.0, 0.99f, 0},
+      {48000.0, 0.0f, 0},
       // Durations that mean nothing count as no samples.
-      {48000.0, -75.0f, 0},    {48000.0, kNaN, 0},      {-48000.0, 75.0f, 0},
+      {48000.0, -75.0f, 0},
+      {48000.0, kNaN, 0},
+      {-48000.0, 75.0f, 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(millisecondsToSamples(c.sampleRate, c.milliseconds), c.samples)

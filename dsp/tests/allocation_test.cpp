@@ -20,15 +20,17 @@ namespace {
 // Allocations made by `process` over the signal in fixed blocks; the blocks
 // themselves are prepared before counting starts.
 template <typename K>
-uint64_t allocations_while_processing(K* kernel, void (*process)(K*, float*, uint64_t),
-                                      std::vector<float> signal, std::size_t block) {
+uint64_t allocations_while_processing(K* kernel, void (*process)(K*, float*, uint64_t), std::vector<float> signal,
+                                      std::size_t block) {
   const uint64_t before = orvo::testing::allocationCount();
   for (std::size_t offset = 0; offset < signal.size(); offset += block)
     process(kernel, signal.data() + offset, std::min(block, signal.size() - offset));
   return orvo::testing::allocationCount() - before;
 }
 
-std::vector<float> tone(std::size_t length) { return orvo::testing::makeNoisyTone(length, 48000.0, 110.0, 0.5f, 0.01f, 4); }
+std::vector<float> tone(std::size_t length) {
+  return orvo::testing::makeNoisyTone(length, 48000.0, 110.0, 0.5f, 0.01f, 4);
+}
 
 std::vector<float> trigger_stream(std::size_t length) {
   std::vector<float> signal = tone(length);

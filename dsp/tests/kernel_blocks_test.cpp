@@ -92,7 +92,11 @@ std::vector<KernelCase> split_invariant_kernels() {
       {"ZeroXShortTimeout", [] { return zerox_with(7, 1, 0); }, audio},
       {"ZeroXTimeoutOne", [] { return zerox_with(1, 0, 0); }, audio},
       {"AdditiveDefault", [] { return additive_with({}); }, phases},
-      {"AdditiveAllHarmonics", [] { return additive_with({0.5f, 0.4f, 0.3f, 0.2f, 0.1f}); }, phases},
+      {"AdditiveAllHarmonics",
+       [] {
+         return additive_with({0.5f, 0.4f, 0.3f, 0.2f, 0.1f});
+       },
+       phases},
       {"DelayZero", [] { return processor(make_delay(0), delay_process); }, counting},
       {"DelayOne", [] { return processor(make_delay(1), delay_process); }, counting},
       {"DelayThree", [] { return processor(make_delay(3), delay_process); }, counting},
@@ -122,8 +126,7 @@ std::string split_name(const std::vector<std::size_t>& sizes) {
   return name;
 }
 
-class BlockSplitInvariance
-    : public ::testing::TestWithParam<std::tuple<KernelCase, std::vector<std::size_t>>> {};
+class BlockSplitInvariance : public ::testing::TestWithParam<std::tuple<KernelCase, std::vector<std::size_t>>> {};
 
 TEST_P(BlockSplitInvariance, UnevenBlocksGiveTheSameOutputAsOneBlock) {
   const KernelCase& kernel = std::get<0>(GetParam());

@@ -106,9 +106,8 @@ TEST_P(PhasorDuty, ScalesTheRampByTheClampedReciprocal) {
 
 INSTANTIATE_TEST_SUITE_P(
     Clamp, PhasorDuty,
-    ::testing::Values(DutyCase{"Full", 1.0f, 1.0f}, DutyCase{"AboveOne", 3.0f, 1.0f},
-                      DutyCase{"Half", 0.5f, 2.0f}, DutyCase{"Third", 0.3f, 1.0f / 0.3f},
-                      DutyCase{"JustAboveFloor", 0.002f, 1.0f / 0.002f},
+    ::testing::Values(DutyCase{"Full", 1.0f, 1.0f}, DutyCase{"AboveOne", 3.0f, 1.0f}, DutyCase{"Half", 0.5f, 2.0f},
+                      DutyCase{"Third", 0.3f, 1.0f / 0.3f}, DutyCase{"JustAboveFloor", 0.002f, 1.0f / 0.002f},
                       // The floor gives 1 / 0.001 in single precision, a hair below 1000.
                       DutyCase{"AtFloor", 0.001f, 1.0f / 0.001f}, DutyCase{"BelowFloor", 0.0001f, 1.0f / 0.001f},
                       DutyCase{"Zero", 0.0f, 1.0f / 0.001f}, DutyCase{"Negative", -0.5f, 1.0f / 0.001f}),

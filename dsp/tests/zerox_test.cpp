@@ -76,8 +76,7 @@ TEST(ZeroXTimeout, TriggerRestartsTheTimeout) {
 
     std::vector<std::size_t> expected_timeouts;
     for (std::size_t i = c.timeout - 1; i < c.trigger_at; i += c.timeout) expected_timeouts.push_back(i);
-    for (std::size_t i = c.trigger_at + c.timeout - 1; i < out.size(); i += c.timeout)
-      expected_timeouts.push_back(i);
+    for (std::size_t i = c.trigger_at + c.timeout - 1; i < out.size(); i += c.timeout) expected_timeouts.push_back(i);
 
     EXPECT_EQ(indices_of(out, -1.0f), expected_timeouts) << "timeout " << c.timeout << " trigger at " << c.trigger_at;
     EXPECT_EQ(out[c.trigger_at], kInitialPeakMagnitude);
@@ -90,11 +89,11 @@ TEST(ZeroXTimeout, SkippedCrossingKeepsTimeoutAndTimeoutClearsPendingSkip) {
   auto zerox = make_zerox(10);
   zerox_set_skip(zerox.get(), 2);
   std::vector<float> signal(24, 0.0f);
-  signal[0] = 0.5f;    // skipped (two to skip)
-  signal[1] = -0.5f;   // skipped (one to skip)
-  signal[2] = 0.5f;    // trigger 0.5; two to skip again, timeout due at 11
-  signal[4] = -0.5f;   // skipped, one still pending; the timeout stays due at 11
-  signal[12] = 0.5f;   // after the timeout at 11 this triggers despite the pending skip
+  signal[0] = 0.5f;   // skipped (two to skip)
+  signal[1] = -0.5f;  // skipped (one to skip)
+  signal[2] = 0.5f;   // trigger 0.5; two to skip again, timeout due at 11
+  signal[4] = -0.5f;  // skipped, one still pending; the timeout stays due at 11
+  signal[12] = 0.5f;  // after the timeout at 11 this triggers despite the pending skip
   const std::vector<float> out = detect(zerox.get(), signal);
 
   std::vector<float> expected(24, 0.0f);
@@ -294,21 +293,17 @@ TEST(ZeroXMinLengthPeak, TooSoonCrossingReplacesThePeakOnlyWhenLarger) {
   auto zerox = make_zerox(kNoTimeout);
   zerox_set_min_length(zerox.get(), 3);
   const std::vector<float> out = detect(zerox.get(), {
-                                                         0.5f,   // too soon after creation; becomes the peak
-                                                         0.0f,
-                                                         0.0f,
+                                                         0.5f,  // too soon after creation; becomes the peak
+                                                         0.0f, 0.0f,
                                                          -0.2f,  // counted: reports 0.5
                                                          0.1f,   // too soon, smaller: ignored
                                                          0.9f,   // too soon, larger: takes over the peak
                                                          -0.4f,  // too soon, smaller than 0.9
                                                          -0.3f,  // counted: reports 0.9
-                                                         0.0f,
-                                                         0.0f,
-                                                         0.0f,
+                                                         0.0f, 0.0f, 0.0f,
                                                          0.6f,   // counted: reports 0.3
                                                          -0.6f,  // too soon, equal: the peak keeps its sign
-                                                         0.0f,
-                                                         0.0f,
+                                                         0.0f, 0.0f,
                                                          -0.1f,  // counted: reports 0.6
                                                      });
   EXPECT_EQ(out, (std::vector<float>{0, 0, 0, 0.5f, 0, 0, 0, 0.9f, 0, 0, 0, 0.3f, 0, 0, 0, 0.6f}));
@@ -388,10 +383,18 @@ TEST_P(ZeroXScan, GivesTheBitsOfThePerSampleDefinition) {
   for (std::size_t i = 0; i < signal.size(); ++i) {
     const float tone = 0.4f * static_cast<float>(std::sin(0.013 * static_cast<double>(i)));
     switch ((i / 2500) % 4) {
-      case 0: signal[i] = tone + 0.05f * random.bipolar(); break;
-      case 1: signal[i] = 1e-10f * std::round(random.bipolar() * 2.0f); break;
-      case 2: signal[i] = random.bipolar(); break;
-      default: signal[i] = (i % 7 == 0) ? kNaN : (i % 11 == 0 ? -kInf : (i % 13 == 0 ? -0.0f : tone)); break;
+      case 0:
+        signal[i] = tone + 0.05f * random.bipolar();
+        break;
+      case 1:
+        signal[i] = 1e-10f * std::round(random.bipolar() * 2.0f);
+        break;
+      case 2:
+        signal[i] = random.bipolar();
+        break;
+      default:
+        signal[i] = (i % 7 == 0) ? kNaN : (i % 11 == 0 ? -kInf : (i % 13 == 0 ? -0.0f : tone));
+        break;
     }
   }
   auto zerox = make_zerox(c.timeout);
@@ -402,8 +405,8 @@ TEST_P(ZeroXScan, GivesTheBitsOfThePerSampleDefinition) {
   const std::vector<float> expected = detect_by_definition(signal, c.skip, c.min_length, c.timeout);
   ASSERT_EQ(out.size(), expected.size());
   for (std::size_t i = 0; i < out.size(); ++i)
-    ASSERT_EQ(std::memcmp(&out[i], &expected[i], sizeof(float)), 0) << "sample " << i << ": " << out[i] << " vs "
-                                                                    << expected[i];
+    ASSERT_EQ(std::memcmp(&out[i], &expected[i], sizeof(float)), 0)
+        << "sample " << i << ": " << out[i] << " vs " << expected[i];
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, ZeroXScan,

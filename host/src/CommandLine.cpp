@@ -65,8 +65,7 @@ template <typename Number>
 Number parsePositive(const std::string& option, const std::string& text, Number highest, const char* highestText) {
   const Number value = parseNumber<Number>(option, text);
   if (!(value > 0) || value > highest)
-    throw CommandLineException(option + " " + text + " is out of range: it must be above 0 and at most " +
-                               highestText);
+    throw CommandLineException(option + " " + text + " is out of range: it must be above 0 and at most " + highestText);
   return value;
 }
 
@@ -140,8 +139,7 @@ Options parseCommandLine(const std::vector<std::string>& arguments) {
     } else if (argument == "--param") {
       options.parameters.push_back(parseParameterSetting(value));
     } else if (argument == "--screenshot") {
-      if (!hasPngExtension(value))
-        throw CommandLineException("--screenshot expects a .png file, not " + quoted(value));
+      if (!hasPngExtension(value)) throw CommandLineException("--screenshot expects a .png file, not " + quoted(value));
       setOnce(options.screenshotPath, argument, value);
     } else if (argument == "--wait-ms") {
       setOnce(waitMs, argument, parsePositive(argument, value, 600000, "600000"));
@@ -167,10 +165,9 @@ Options parseCommandLine(const std::vector<std::string>& arguments) {
          {std::pair{options.inputPath.has_value(), "--in"}, std::pair{seconds.has_value(), "--seconds"}})
       if (given) throw CommandLineException(std::string(option) + " needs --out");
   } else if (!options.outputPath) {
-    for (const auto& [given, option] : {std::pair{options.inputPath.has_value(), "--in"},
-                                        std::pair{seconds.has_value(), "--seconds"},
-                                        std::pair{options.program.has_value(), "--program"},
-                                        std::pair{!options.parameters.empty(), "--param"}})
+    for (const auto& [given, option] :
+         {std::pair{options.inputPath.has_value(), "--in"}, std::pair{seconds.has_value(), "--seconds"},
+          std::pair{options.program.has_value(), "--program"}, std::pair{!options.parameters.empty(), "--param"}})
       if (given) throw CommandLineException(std::string(option) + " needs --out");
   }
   if (options.inputPath && seconds) throw CommandLineException("--seconds is for the test signal, not for --in");

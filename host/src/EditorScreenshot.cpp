@@ -59,8 +59,8 @@ void showWhilePlaying(LoopedPlayer& player, int milliseconds) {
 // a plain name.
 void captureWindow(juce::ComponentPeer& peer, const juce::File& png) {
   // On X11 the native handle is the window's id.
-  const auto windowId = juce::String(
-      static_cast<juce::uint64>(reinterpret_cast<juce::pointer_sized_uint>(peer.getNativeHandle())));
+  const auto windowId =
+      juce::String(static_cast<juce::uint64>(reinterpret_cast<juce::pointer_sized_uint>(peer.getNativeHandle())));
   // -screen: read the window's area from the screen, with the windows that the
   // plug-in and its OpenGL views open inside it.
   const juce::String failure = orvo::testing::captureScreen({"-screen", "-window", windowId, "+repage"}, png);

@@ -43,8 +43,8 @@ PluginReport inspectPlugin(juce::AudioPluginInstance& plugin, double sampleRate,
 
   const auto mono = juce::AudioChannelSet::mono();
   const auto stereo = juce::AudioChannelSet::stereo();
-  for (const auto& [input, output] : {std::pair{mono, mono}, std::pair{mono, stereo}, std::pair{stereo, stereo},
-                                      std::pair{stereo, mono}})
+  for (const auto& [input, output] :
+       {std::pair{mono, mono}, std::pair{mono, stereo}, std::pair{stereo, stereo}, std::pair{stereo, mono}})
     report.layouts.push_back({input, output, acceptsLayout(plugin, input, output)});
 
   report.sampleRate = sampleRate;

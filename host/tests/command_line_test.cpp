@@ -13,9 +13,9 @@ namespace {
 using Arguments = std::vector<std::string>;
 
 TEST(CommandLine, ReadsEveryOption) {
-  const Options options = parseCommandLine({"plug.vst3", "--out", "out.wav", "--in", "in.wav", "--program", "4",
-                                            "--param", "Dry / Wet=37.5", "--param", "12345=-6", "--rate", "44100",
-                                            "--block", "256"});
+  const Options options =
+      parseCommandLine({"plug.vst3", "--out", "out.wav", "--in", "in.wav", "--program", "4", "--param",
+                        "Dry / Wet=37.5", "--param", "12345=-6", "--rate", "44100", "--block", "256"});
   EXPECT_FALSE(options.help);
   EXPECT_EQ(options.bundlePath, "plug.vst3");
   EXPECT_EQ(options.outputPath, "out.wav");
@@ -94,8 +94,7 @@ TEST_P(RefusedCommandLine, SaysWhatIsWrong) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RefusedCommandLine,
     ::testing::Values(
-        Refusal{{}, "no bundle path given"},
-        Refusal{{"a.vst3", "b.vst3"}, "the bundle path is given twice"},
+        Refusal{{}, "no bundle path given"}, Refusal{{"a.vst3", "b.vst3"}, "the bundle path is given twice"},
         Refusal{{"p.vst3", "--frobnicate"}, "unknown option '--frobnicate'"},
         Refusal{{"p.vst3", "--out"}, "--out needs a value"},
         Refusal{{"p.vst3", "--out", "a", "--out", "b"}, "--out is given twice"},

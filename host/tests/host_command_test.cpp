@@ -86,7 +86,9 @@ TEST_F(BadBundle, EmptyOrHoldingALibraryThatIsNoPlugIn) {
 
   const juce::File junk = path("Junk.vst3/Contents/x86_64-linux/Junk.so");
   ASSERT_TRUE(junk.create());
-  ASSERT_TRUE(junk.replaceWithText("\x7f" "ELF but not really"));
+  ASSERT_TRUE(
+      junk.replaceWithText("\x7f"
+                           "ELF but not really"));
   expectFailure(load(path("Junk.vst3")), path("Junk.vst3"), reason);
 
   // A real shared library without the VST3 entry points.

@@ -32,7 +32,7 @@ namespace {
 
 constexpr double sampleRate = 48000.0;
 constexpr double inputSeconds = 2.0;
-constexpr int program = 4;  // "Haunted Piano"
+constexpr int program = 4;             // "Haunted Piano"
 constexpr int expectedLatency = 4608;  // the period of 512 plus two analysis periods of 2048
 // Ardour's processes have this long, while the run itself takes a few seconds.
 constexpr const char* ardourTimeout = "120";
@@ -64,8 +64,7 @@ int runProgram(const std::vector<std::string>& argv, const std::vector<std::stri
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, log.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0644);
+  posix_spawn_file_actions_addopen(&actions, 1, log.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_adddup2(&actions, 1, 2);
   pid_t pid = 0;
   const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), env.data());
@@ -128,10 +127,11 @@ ArdourRun runArdour() {
   // its scan-cache entry, which the scanner writes into the scratch cache.
   const juce::File bundle{juce::String(ORVO_VST3_BUNDLE)};
   const std::string homePath = home.getFullPathName().toStdString();
-  const std::vector<std::string> removed{"HOME", "XDG_*", "DISPLAY", "WAYLAND_DISPLAY", "VST3_PATH",
+  const std::vector<std::string> removed{"HOME",     "XDG_*",       "DISPLAY",  "WAYLAND_DISPLAY", "VST3_PATH",
                                          "LV2_PATH", "LADSPA_PATH", "ARDOUR_*", "LD_LIBRARY_PATH"};
   std::vector<std::string> added{"HOME=" + homePath, "XDG_CONFIG_HOME=" + homePath + "/.config",
-                                 "XDG_CACHE_HOME=" + homePath + "/.cache", "XDG_DATA_HOME=" + homePath + "/.local/share",
+                                 "XDG_CACHE_HOME=" + homePath + "/.cache",
+                                 "XDG_DATA_HOME=" + homePath + "/.local/share",
                                  "VST3_PATH=" + bundle.getParentDirectory().getFullPathName().toStdString(),
                                  // Ardour 7.3's AVX-512 mixing routines write past their buffers,
                                  // which aborts up to a third of the exports; the SSE ones do not.
@@ -157,8 +157,7 @@ ArdourRun runArdour() {
 
   const juce::File sessionLog = run.folder.getChildFile("ardour.log");
   const int status = runProgram({"timeout", "-k", "10", ardourTimeout, ORVO_ARDOUR_LUA, ORVO_ARDOUR_SESSION_SCRIPT,
-                                 run.folder.getFullPathName().toStdString(),
-                                 std::to_string(run.input.getNumSamples()),
+                                 run.folder.getFullPathName().toStdString(), std::to_string(run.input.getNumSamples()),
                                  bundle.getFullPathName().toStdString(), std::to_string(program)},
                                 removed, added, sessionLog);
 
@@ -168,8 +167,8 @@ ArdourRun runArdour() {
     if (tab != std::string::npos) run.report[line.substr(0, tab)] = line.substr(tab + 1);
   }
   if (status != 0) {
-    run.failure = "ardour7-lua exited with " + std::to_string(status) + " (" + sessionLog.getFullPathName().toStdString() +
-                  "):\n" + tail(sessionLog);
+    run.failure = "ardour7-lua exited with " + std::to_string(status) + " (" +
+                  sessionLog.getFullPathName().toStdString() + "):\n" + tail(sessionLog);
     return run;
   }
   try {
@@ -187,8 +186,10 @@ class OrvoInArdour : public ::testing::Test {
 
   // The scratch folder stays behind for a look when something failed.
   static void TearDownTestSuite() {
-    if (::testing::UnitTest::GetInstance()->failed_test_count() == 0) run_->folder.deleteRecursively();
-    else std::cerr << "Ardour's session, log and exports are in " << run_->folder.getFullPathName() << "\n";
+    if (::testing::UnitTest::GetInstance()->failed_test_count() == 0)
+      run_->folder.deleteRecursively();
+    else
+      std::cerr << "Ardour's session, log and exports are in " << run_->folder.getFullPathName() << "\n";
     delete run_;
     run_ = nullptr;
   }

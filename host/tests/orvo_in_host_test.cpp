@@ -82,8 +82,8 @@ TEST(OrvoInAHost, OffersTheThirteenFactoryPrograms) {
   const auto plugin = loadOrvo();
   EXPECT_THAT(inspectPlugin(*plugin, 48000.0, 512).programs,
               ElementsAre("Arp Enhancer", "Bass Distortion", "Bass Fuzz", "Clap Enhancer", "Haunted Piano",
-                          "HiHat Crunch", "Resonant Kick", "Snare Add Bottom", "Squishy Accents",
-                          "Sub Bass Resonance", "Sub Kick", "Subtle Texture", "Trap HiHat"));
+                          "HiHat Crunch", "Resonant Kick", "Snare Add Bottom", "Squishy Accents", "Sub Bass Resonance",
+                          "Sub Kick", "Subtle Texture", "Trap HiHat"));
 }
 
 struct LatencyCase {
@@ -237,9 +237,7 @@ struct Unsupported {
   double sampleRate;
   int blockSize;
 
-  friend void PrintTo(const Unsupported& c, std::ostream* os) {
-    *os << c.sampleRate << " Hz, block " << c.blockSize;
-  }
+  friend void PrintTo(const Unsupported& c, std::ostream* os) { *os << c.sampleRate << " Hz, block " << c.blockSize; }
 };
 
 class OrvoUnsupported : public ::testing::TestWithParam<Unsupported> {};

@@ -126,9 +126,8 @@ TEST_P(RenderBlocks, FeedsPreparedBlocksAndLinesTheOutputUpWithTheInput) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RenderBlocks,
-                         ::testing::Values(BlockCase{0, 512, 1000}, BlockCase{300, 64, 1000},
-                                           BlockCase{1000, 512, 999}, BlockCase{5, 7, 100}, BlockCase{64, 64, 128},
-                                           BlockCase{10, 512, 0}),
+                         ::testing::Values(BlockCase{0, 512, 1000}, BlockCase{300, 64, 1000}, BlockCase{1000, 512, 999},
+                                           BlockCase{5, 7, 100}, BlockCase{64, 64, 128}, BlockCase{10, 512, 0}),
                          [](const auto& info) {
                            return "Latency" + std::to_string(info.param.latency) + "Block" +
                                   std::to_string(info.param.blockSize) + "Length" + std::to_string(info.param.length);

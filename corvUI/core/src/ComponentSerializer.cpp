@@ -33,8 +33,7 @@ namespace {
 juce::ValueTree parseLayoutText(const std::string& layoutText) {
   std::string_view text = layoutText;
   // JUCE's parser fails on a byte-order mark; layout files may start with one.
-  if (text.substr(0, 3) == "\xEF\xBB\xBF")
-    text.remove_prefix(3);
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   auto [fault, tree] = xmlguard::readXmlTree(text);
   switch (fault) {
     case xmlguard::XmlTextFault::none:
@@ -116,8 +115,7 @@ void readComponentDescription(core::IComponentManager& manager, const juce::Valu
 
 juce::ValueTree element(const char* tag, std::initializer_list<std::pair<const char*, juce::var>> attributes) {
   juce::ValueTree tree(tag);
-  for (const auto& [name, value] : attributes)
-    tree.setProperty(name, value, nullptr);
+  for (const auto& [name, value] : attributes) tree.setProperty(name, value, nullptr);
   return tree;
 }
 
@@ -167,11 +165,9 @@ std::string ComponentSerializer::write(const std::string& applicationName, const
                                               {"isVisible", description.isVisible ? "1" : "0"}}),
                           nullptr);
     const auto& bounds = description.bounds;
-    component.appendChild(element("bounds", {{"x", bounds.x},
-                                             {"y", bounds.y},
-                                             {"width", bounds.width},
-                                             {"height", bounds.height}}),
-                          nullptr);
+    component.appendChild(
+        element("bounds", {{"x", bounds.x}, {"y", bounds.y}, {"width", bounds.width}, {"height", bounds.height}}),
+        nullptr);
     juce::ValueTree parameterSet("parameterSet");
     for (const auto& [key, value] : writeParameterSet(description.parameterSet))
       parameterSet.appendChild(element("parameter", {{key.c_str(), toJuce(value)}}), nullptr);

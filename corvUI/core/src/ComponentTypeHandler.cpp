@@ -70,11 +70,9 @@ const TypeTable& typeTable() {
 // Index into the type table of the first type with exactly this name.
 std::size_t findType(const std::string& typeName) {
   const auto& table = typeTable();
-  const auto found = std::find_if(table.begin(), table.end(), [&](const auto& slot) {
-    return slot.has_value() && slot->name == typeName;
-  });
-  if (found == table.end())
-    throw std::runtime_error("no such type");
+  const auto found = std::find_if(table.begin(), table.end(),
+                                  [&](const auto& slot) { return slot.has_value() && slot->name == typeName; });
+  if (found == table.end()) throw std::runtime_error("no such type");
   return static_cast<std::size_t>(found - table.begin());
 }
 
@@ -128,17 +126,14 @@ std::any ComponentTypeHandler::createDefaultParameterSet(const std::string& type
   // libraries, so compare them by equality.
   const auto found = std::find_if(defaults.begin(), defaults.end(),
                                   [&](const DefaultParameterSetEntry& entry) { return *entry.kind == kind; });
-  if (found == defaults.end())
-    throw std::runtime_error("Unknown parameter set");
+  if (found == defaults.end()) throw std::runtime_error("Unknown parameter set");
   return found->create();
 }
 
 void ComponentTypeHandler::forEachType(std::function<void(const core::ComponentType&)> visitor) const {
-  if (!visitor)
-    throw std::bad_function_call();
+  if (!visitor) throw std::bad_function_call();
   for (const auto& slot : typeTable())
-    if (slot)
-      visitor(*slot);
+    if (slot) visitor(*slot);
 }
 
 }  // namespace corvx::corvUI

@@ -33,8 +33,7 @@ TextAlignment findTextAlignment(const std::string& name) {
   const auto& table = textAlignments();
   const auto entry = std::find_if(table.begin(), table.end(),
                                   [&name](const TextAlignment& candidate) { return candidate.name == name; });
-  if (entry == table.end())
-    throw std::out_of_range("Unknown text alignment \"" + name + "\"");
+  if (entry == table.end()) throw std::out_of_range("Unknown text alignment \"" + name + "\"");
   return *entry;
 }
 
@@ -42,8 +41,7 @@ const std::string& getTextAlignmentName(juce::Justification flags) {
   const auto& table = textAlignments();
   const auto entry = std::find_if(table.begin(), table.end(),
                                   [&flags](const TextAlignment& candidate) { return candidate.flags == flags; });
-  if (entry == table.end())
-    throw std::out_of_range("Unknown text alignment flags " + std::to_string(flags.getFlags()));
+  if (entry == table.end()) throw std::out_of_range("Unknown text alignment flags " + std::to_string(flags.getFlags()));
   return entry->name;
 }
 
@@ -59,8 +57,7 @@ namespace {
 // magnitude, which is beyond every range read here.
 numbers::SignedMagnitude readDecimalInteger(const std::string& text) {
   const auto number = numbers::readSignedDecimal(text);
-  if (number.error == std::errc::invalid_argument)
-    throw std::invalid_argument("not a number: \"" + text + "\"");
+  if (number.error == std::errc::invalid_argument) throw std::invalid_argument("not a number: \"" + text + "\"");
   return number;
 }
 
@@ -74,21 +71,16 @@ float readFloat(const std::string& text) {
   // A host may run the plug-in under a decimal-comma locale, where plain
   // strtof would read "7.300000" as 7.
   const auto reading = numbers::readFloat(text);
-  if (reading.error == std::errc::invalid_argument)
-    throw std::invalid_argument("not a number: \"" + text + "\"");
-  if (reading.error == std::errc::result_out_of_range)
-    throwOutOfRange(text);
+  if (reading.error == std::errc::invalid_argument) throw std::invalid_argument("not a number: \"" + text + "\"");
+  if (reading.error == std::errc::result_out_of_range) throwOutOfRange(text);
   return reading.value;
 }
 
-std::string writeFloat(float value) {
-  return numbers::writeFixed(value, 6);
-}
+std::string writeFloat(float value) { return numbers::writeFixed(value, 6); }
 
 std::uint64_t readCount(const std::string& text) {
   const auto number = readDecimalInteger(text);
-  if (number.magnitude > std::numeric_limits<std::uint32_t>::max())
-    throwOutOfRange(text);
+  if (number.magnitude > std::numeric_limits<std::uint32_t>::max()) throwOutOfRange(text);
   const auto value = static_cast<std::uint32_t>(number.magnitude);
   return number.negative ? static_cast<std::uint32_t>(0u - value) : value;
 }
@@ -106,8 +98,7 @@ std::int32_t readEnumeration(const std::string& text) {
 bool readFlag(const std::string& text) {
   const auto number = readDecimalInteger(text);
   const std::uint64_t limit = number.negative ? std::uint64_t{1} << 31 : (std::uint64_t{1} << 31) - 1;
-  if (number.magnitude > limit)
-    throwOutOfRange(text);
+  if (number.magnitude > limit) throwOutOfRange(text);
   return number.magnitude != 0;
 }
 
@@ -293,10 +284,8 @@ const FieldList<TextToggleParameterSet>& fieldsOf() {
 template <>
 const FieldList<SliderParameterSet>& fieldsOf() {
   static const FieldList<SliderParameterSet> fields{
-      CORVUI_FIELD(SliderParameterSet, fontBodyHeight),
-      CORVUI_FIELD(SliderParameterSet, decimalCount),
-      CORVUI_FIELD(SliderParameterSet, fillbarThickness),
-      CORVUI_FIELD(SliderParameterSet, color1),
+      CORVUI_FIELD(SliderParameterSet, fontBodyHeight),   CORVUI_FIELD(SliderParameterSet, decimalCount),
+      CORVUI_FIELD(SliderParameterSet, fillbarThickness), CORVUI_FIELD(SliderParameterSet, color1),
       CORVUI_FIELD(SliderParameterSet, color2),
   };
   return fields;
@@ -305,14 +294,10 @@ const FieldList<SliderParameterSet>& fieldsOf() {
 template <>
 const FieldList<KnobParameterSet>& fieldsOf() {
   static const FieldList<KnobParameterSet> fields{
-      CORVUI_FIELD(KnobParameterSet, fontBodyHeight),
-      CORVUI_FIELD(KnobParameterSet, decimalCount),
-      CORVUI_FIELD(KnobParameterSet, fillbarThickness),
-      CORVUI_FIELD(KnobParameterSet, color1),
-      CORVUI_FIELD(KnobParameterSet, color2),
-      CORVUI_FIELD(KnobParameterSet, backgroundColor),
-      CORVUI_FIELD(KnobParameterSet, showKiloUnits),
-      CORVUI_FIELD(KnobParameterSet, numberOfDigits),
+      CORVUI_FIELD(KnobParameterSet, fontBodyHeight),   CORVUI_FIELD(KnobParameterSet, decimalCount),
+      CORVUI_FIELD(KnobParameterSet, fillbarThickness), CORVUI_FIELD(KnobParameterSet, color1),
+      CORVUI_FIELD(KnobParameterSet, color2),           CORVUI_FIELD(KnobParameterSet, backgroundColor),
+      CORVUI_FIELD(KnobParameterSet, showKiloUnits),    CORVUI_FIELD(KnobParameterSet, numberOfDigits),
       CORVUI_FIELD(KnobParameterSet, segmentCount),
   };
   return fields;
@@ -386,8 +371,7 @@ FieldList<Set> reordered(const FieldList<Set>& fields, std::initializer_list<con
   for (const std::string key : keys) {
     const auto field = std::find_if(fields.begin(), fields.end(),
                                     [&key](const Field<Set>& candidate) { return key == candidate.key; });
-    if (field == fields.end())
-      throw std::logic_error("no field " + key + " to write");
+    if (field == fields.end()) throw std::logic_error("no field " + key + " to write");
     result.push_back(*field);
   }
   return result;
@@ -429,8 +413,7 @@ std::any readSet(const ParameterMap& parameters) {
   Set set;
   for (const auto& field : fieldsOf<Set>()) {
     const auto value = parameters.find(field.key);
-    if (value == parameters.end())
-      throw std::out_of_range(std::string("missing parameter ") + field.key);
+    if (value == parameters.end()) throw std::out_of_range(std::string("missing parameter ") + field.key);
     field.read(set, value->second);
   }
   return set;
@@ -440,8 +423,7 @@ template <typename Set>
 ParameterList writeSet(const std::any& holder) {
   const auto& set = std::any_cast<const Set&>(holder);
   ParameterList parameters;
-  for (const auto& field : writingOrderOf<Set>())
-    parameters.emplace_back(field.key, field.write(set));
+  for (const auto& field : writingOrderOf<Set>()) parameters.emplace_back(field.key, field.write(set));
   return parameters;
 }
 
@@ -458,15 +440,14 @@ Kind kind() {
 
 const Kind& findKind(const std::type_info& type) {
   static const std::vector<Kind> kinds{
-      kind<TextButtonParameterSet>(), kind<LabelParameterSet>(),        kind<TextFieldParameterSet>(),
-      kind<TextToggleParameterSet>(), kind<SliderParameterSet>(),       kind<KnobParameterSet>(),
-      kind<PanelParameterSet>(),      kind<ValueFieldParameterSet>(),   kind<DropDownMenuParameterSet>(),
+      kind<TextButtonParameterSet>(), kind<LabelParameterSet>(),      kind<TextFieldParameterSet>(),
+      kind<TextToggleParameterSet>(), kind<SliderParameterSet>(),     kind<KnobParameterSet>(),
+      kind<PanelParameterSet>(),      kind<ValueFieldParameterSet>(), kind<DropDownMenuParameterSet>(),
       kind<MeterParameterSet>(),      kind<EmptyParameterSet>(),
   };
   const auto entry =
       std::find_if(kinds.begin(), kinds.end(), [&type](const Kind& candidate) { return candidate.type == type; });
-  if (entry == kinds.end())
-    throw std::runtime_error("unknown type");
+  if (entry == kinds.end()) throw std::runtime_error("unknown type");
   return *entry;
 }
 

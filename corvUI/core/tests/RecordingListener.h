@@ -11,7 +11,7 @@ namespace corvx::corvUI::core::test_support {
 // Records every notification as one line, with the manager's state at the
 // time of the call where that matters.
 class RecordingListener : public IComponentManager::Listener {
-public:
+ public:
   explicit RecordingListener(IComponentManager& manager) : manager(manager) {}
 
   void selectionChanged() override {
@@ -40,7 +40,7 @@ public:
 
   std::vector<std::string> take() { return std::exchange(events, {}); }
 
-private:
+ private:
   IComponentManager& manager;
   std::vector<std::string> events;
 };

@@ -28,20 +28,18 @@ ComponentDescription description(const std::string& uuid, const std::string& nam
 
 std::vector<std::string> uuids(const IComponentReader& manager) {
   std::vector<std::string> result;
-  for (const auto& d : manager.getComponents())
-    result.push_back(d.uuid);
+  for (const auto& d : manager.getComponents()) result.push_back(d.uuid);
   return result;
 }
 
 class ComponentManagerTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override { manager.addListener(&listener); }
 
   // Components A, B, C, with the given index selected; the recording starts
   // afterwards.
   void fillABC(std::optional<std::size_t> selected) {
-    for (const char* uuid : {"A", "B", "C"})
-      manager.addComponent(description(uuid));
+    for (const char* uuid : {"A", "B", "C"}) manager.addComponent(description(uuid));
     manager.setSelection(selected);
     listener.take();
   }
@@ -167,8 +165,7 @@ struct ReorderCase {
   Events events;
 };
 
-class ComponentManagerReorderTest : public ComponentManagerTest,
-                                    public ::testing::WithParamInterface<ReorderCase> {};
+class ComponentManagerReorderTest : public ComponentManagerTest, public ::testing::WithParamInterface<ReorderCase> {};
 
 TEST_P(ComponentManagerReorderTest, MovesTheSelectedComponentAndKeepsItSelected) {
   const auto& c = GetParam();
@@ -191,18 +188,34 @@ TEST_P(ComponentManagerReorderTest, MovesTheSelectedComponentAndKeepsItSelected)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ComponentManagerReorderTest,
-    ::testing::Values(
-        ReorderCase{"MiddleToFront", {"A", "B", "C"}, 1, true, {"A", "C", "B"},
-                    {"componentBroughtToFront B", "selectionChanged 2"}},
-        ReorderCase{"MiddleToBack", {"A", "B", "C"}, 1, false, {"B", "A", "C"},
-                    {"componentSentToBack B", "selectionChanged 0"}},
-        ReorderCase{"LastToFront", {"A", "B", "C"}, 2, true, {"A", "B", "C"}, {"componentBroughtToFront C"}},
-        ReorderCase{"FirstToBack", {"A", "B", "C"}, 0, false, {"A", "B", "C"}, {"componentSentToBack A"}},
-        // With a repeated uuid a lookup by uuid would select the namesake.
-        ReorderCase{"RepeatedUuidToFront", {"A", "X", "B", "X"}, 1, true, {"A", "B", "X", "X"},
-                    {"componentBroughtToFront X", "selectionChanged 3"}},
-        ReorderCase{"RepeatedUuidToBack", {"X", "A", "X"}, 2, false, {"X", "X", "A"},
-                    {"componentSentToBack X", "selectionChanged 0"}}),
+    ::testing::Values(ReorderCase{"MiddleToFront",
+                                  {"A", "B", "C"},
+                                  1,
+                                  true,
+                                  {"A", "C", "B"},
+                                  {"componentBroughtToFront B", "selectionChanged 2"}},
+                      ReorderCase{"MiddleToBack",
+                                  {"A", "B", "C"},
+                                  1,
+                                  false,
+                                  {"B", "A", "C"},
+                                  {"componentSentToBack B", "selectionChanged 0"}},
+                      ReorderCase{
+                          "LastToFront", {"A", "B", "C"}, 2, true, {"A", "B", "C"}, {"componentBroughtToFront C"}},
+                      ReorderCase{"FirstToBack", {"A", "B", "C"}, 0, false, {"A", "B", "C"}, {"componentSentToBack A"}},
+                      // With a repeated uuid a lookup by uuid would select the namesake.
+                      ReorderCase{"RepeatedUuidToFront",
+                                  {"A", "X", "B", "X"},
+                                  1,
+                                  true,
+                                  {"A", "B", "X", "X"},
+                                  {"componentBroughtToFront X", "selectionChanged 3"}},
+                      ReorderCase{"RepeatedUuidToBack",
+                                  {"X", "A", "X"},
+                                  2,
+                                  false,
+                                  {"X", "X", "A"},
+                                  {"componentSentToBack X", "selectionChanged 0"}}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(ComponentManagerTest, DuplicateAppendsACopyWithAFreshUuidAndKeepsTheSelection) {
@@ -234,8 +247,7 @@ TEST_F(ComponentManagerTest, VisibilityGoesToTheFirstMatchAndAnUnknownUuidIsIgno
   EXPECT_EQ(listener.take(), (Events{"componentVisibilityChanged A 0"}));
   const auto& components = manager.getComponents();
   EXPECT_FALSE(components[0].isVisible);
-  for (std::size_t i = 1; i < components.size(); ++i)
-    EXPECT_TRUE(components[i].isVisible);
+  for (std::size_t i = 1; i < components.size(); ++i) EXPECT_TRUE(components[i].isVisible);
 }
 
 TEST_F(ComponentManagerTest, OptionsAreStoredAndOnlyTheNotifyingOneNotifiesEvenWhenUnchanged) {
@@ -266,7 +278,7 @@ TEST_F(ComponentManagerTest, ListenersAreHeldOnceAndRemovable) {
 // A listener that removes itself and another listener during a notification:
 // iteration over a copy calls every listener registered when it began.
 class SelfRemovingListener : public RecordingListener {
-public:
+ public:
   SelfRemovingListener(IComponentManager& manager, IComponentManager::Listener*& other)
       : RecordingListener(manager), manager(manager), other(other) {}
   void canvasChanged() override {
@@ -275,7 +287,7 @@ public:
     manager.removeListener(other);
   }
 
-private:
+ private:
   IComponentManager& manager;
   IComponentManager::Listener*& other;
 };

@@ -23,8 +23,7 @@ using core::test_support::RecordingListener;
 
 std::string crlfLines(std::initializer_list<const char*> lines) {
   std::string text;
-  for (const char* line : lines)
-    text.append(line).append("\r\n");
+  for (const char* line : lines) text.append(line).append("\r\n");
   return text;
 }
 
@@ -116,8 +115,8 @@ void expectWholeDocumentModel(const ComponentManager& manager) {
 }
 
 // A minimal layout document around the given components element content.
-std::string document(const std::string& components, const std::string& meta =
-                                                         R"(<meta><application name="App" version="9"/></meta>)") {
+std::string document(const std::string& components,
+                     const std::string& meta = R"(<meta><application name="App" version="9"/></meta>)") {
   return "<projectData>" + meta +
          R"(<canvas><size width="20" height="10"/><color color="FF000000"/></canvas><components>)" + components +
          "</components></projectData>";
@@ -206,22 +205,20 @@ TEST(ComponentSerializer, WrittenTextHasTheDeclarationEmptyLineCrLfAndAParameter
 
 // Restores the process locale however the test ends.
 class ScopedLocale {
-public:
+ public:
   ScopedLocale() : saved(std::setlocale(LC_ALL, nullptr)) {}
   ~ScopedLocale() { std::setlocale(LC_ALL, saved.c_str()); }
   bool set(const char* name) { return std::setlocale(LC_ALL, name) != nullptr; }
 
-private:
+ private:
   std::string saved;
 };
 
 TEST(ComponentSerializer, ReadingAndWritingIgnoreADecimalCommaLocale) {
   ScopedLocale locale;
   bool installed = false;
-  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"})
-    installed = installed || locale.set(name);
-  if (!installed)
-    GTEST_SKIP() << "no decimal-comma locale is installed";
+  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"}) installed = installed || locale.set(name);
+  if (!installed) GTEST_SKIP() << "no decimal-comma locale is installed";
 
   ComponentManager manager;
   ComponentSerializer serializer(manager);
@@ -234,13 +231,12 @@ TEST(ComponentSerializer, ReadingNotifiesClearCanvasThenEachAdditionWithItsVisib
   ComponentManager manager;
   RecordingListener listener(manager);
   manager.addListener(&listener);
-  ComponentSerializer(manager).read(document(component("a", "Separator", "", "1") +
-                                             component("b", "Separator", "", "2")));
+  ComponentSerializer(manager).read(
+      document(component("a", "Separator", "", "1") + component("b", "Separator", "", "2")));
 
-  EXPECT_EQ(listener.take(),
-            (std::vector<std::string>{"componentsCleared", "canvasChanged", "componentAdded 1",
-                                      "componentVisibilityChanged 1 1", "componentAdded 2",
-                                      "componentVisibilityChanged 2 1"}));
+  EXPECT_EQ(listener.take(), (std::vector<std::string>{"componentsCleared", "canvasChanged", "componentAdded 1",
+                                                       "componentVisibilityChanged 1 1", "componentAdded 2",
+                                                       "componentVisibilityChanged 2 1"}));
 }
 
 TEST(ComponentSerializer, StructureIsFoundByTagNameWhateverTheRootAndComponentTagsAre) {
@@ -267,16 +263,15 @@ TEST(ComponentSerializer, IntegersAndBooleansReadAsJuceConvertsThem) {
     std::int32_t integer;
     bool boolean;
   };
-  const Case cases[] = {{"12.7", 12, true},   {"600px", 600, true}, {" -5", -5, true},   {"7", 7, true},
-                        {"0", 0, false},      {"", 0, false},       {"abc", 0, false},   {"true", 0, true},
-                        {" YES ", 0, true},   {"no", 0, false},     {" 1 ", 1, true},    {"false", 0, false}};
+  const Case cases[] = {{"12.7", 12, true}, {"600px", 600, true}, {" -5", -5, true}, {"7", 7, true},
+                        {"0", 0, false},    {"", 0, false},       {"abc", 0, false}, {"true", 0, true},
+                        {" YES ", 0, true}, {"no", 0, false},     {" 1 ", 1, true},  {"false", 0, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     ComponentManager manager;
     const std::string value = c.text;
-    ComponentSerializer(manager).read(
-        document(R"(<component><general uuid="u" typeName="Separator" isVisible=")" + value + R"("/><bounds x=")" +
-                 value + R"("/></component>)"));
+    ComponentSerializer(manager).read(document(R"(<component><general uuid="u" typeName="Separator" isVisible=")" +
+                                               value + R"("/><bounds x=")" + value + R"("/></component>)"));
     ASSERT_EQ(manager.getComponents().size(), 1u);
     EXPECT_EQ(manager.getComponents()[0].bounds.x, c.integer);
     EXPECT_EQ(manager.getComponents()[0].isVisible, c.boolean);
@@ -285,10 +280,10 @@ TEST(ComponentSerializer, IntegersAndBooleansReadAsJuceConvertsThem) {
 
 TEST(ComponentSerializer, TheFirstOfARepeatedKeyAndTheFirstAttributeOfAParameterCount) {
   ComponentManager manager;
-  ComponentSerializer(manager).read(document(component(
-      "m", "Meter",
-      R"(<parameter indicatorColor="ff000001" color2="ff000009"/><parameter indicatorColor="ff000002"/>)"
-      R"(<parameter color1="ff000003"/><other color2="ff000004"/><parameter/>)")));
+  ComponentSerializer(manager).read(document(
+      component("m", "Meter",
+                R"(<parameter indicatorColor="ff000001" color2="ff000009"/><parameter indicatorColor="ff000002"/>)"
+                R"(<parameter color1="ff000003"/><other color2="ff000004"/><parameter/>)")));
 
   const auto& meter = std::any_cast<const MeterParameterSet&>(manager.getComponents().at(0).parameterSet);
   EXPECT_EQ(meter.indicatorColor, juce::Colour(0xff000001));
@@ -298,9 +293,9 @@ TEST(ComponentSerializer, TheFirstOfARepeatedKeyAndTheFirstAttributeOfAParameter
 
 TEST(ComponentSerializer, ARepeatedUuidTakesItsVisibilityToTheFirstComponentWithIt) {
   ComponentManager manager;
-  ComponentSerializer(manager).read(document(
-      component("a", "Separator", "", "same") +
-      R"(<component><general uuid="same" name="b" typeName="Separator" isVisible="0"/></component>)"));
+  ComponentSerializer(manager).read(
+      document(component("a", "Separator", "", "same") +
+               R"(<component><general uuid="same" name="b" typeName="Separator" isVisible="0"/></component>)"));
 
   const auto& components = manager.getComponents();
   ASSERT_EQ(components.size(), 2u);
@@ -319,8 +314,7 @@ TEST(ComponentSerializer, OutOfRangeFailuresOfAParameterSetBecomeFileCompatibili
   const Case cases[] = {
       {"missing key", labelParameters("16", false), R"(<meta><application name="App" version="9"/></meta>)", "App"},
       {"missing key without meta", labelParameters("16", false), noMeta, ""},
-      {"float out of range", labelParameters("1e50"), R"(<meta><application name="App" version="9"/></meta>)",
-       "App"},
+      {"float out of range", labelParameters("1e50"), R"(<meta><application name="App" version="9"/></meta>)", "App"},
       {"unknown font",
        R"(<parameter text="t"/><parameter textColor="0"/><parameter hoverStateTextColor="0"/>)"
        R"(<parameter clickStateTextColor="0"/><parameter font="Comic"/><parameter fontBodyHeight="1"/>)"
@@ -330,10 +324,10 @@ TEST(ComponentSerializer, OutOfRangeFailuresOfAParameterSetBecomeFileCompatibili
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     ComponentManager manager;
-    const auto text = document(component("first", "Label", labelParameters(), "1") +
-                                   component("broken", "Label", c.parameters, "2") +
-                                   component("after", "Label", labelParameters(), "3"),
-                               c.meta);
+    const auto text =
+        document(component("first", "Label", labelParameters(), "1") + component("broken", "Label", c.parameters, "2") +
+                     component("after", "Label", labelParameters(), "3"),
+                 c.meta);
     try {
       ComponentSerializer(manager).read(text);
       ADD_FAILURE() << "expected FileCompatibilityException";
@@ -364,8 +358,8 @@ TEST(ComponentSerializer, OtherReadFailuresPassThroughUnchanged) {
   expectPassedThrough(document(component("x", "Label", labelParameters("abc"))), [](const std::exception& e) {
     EXPECT_NE(dynamic_cast<const std::invalid_argument*>(&e), nullptr) << e.what();
   });
-  for (const auto& text : {document(component("x", "NoSuchWidget", "")),
-                           document(R"(<component><bounds x="1"/></component>)")}) {
+  for (const auto& text :
+       {document(component("x", "NoSuchWidget", "")), document(R"(<component><bounds x="1"/></component>)")}) {
     expectPassedThrough(text, [](const std::exception& e) {
       EXPECT_NE(dynamic_cast<const std::runtime_error*>(&e), nullptr);
       EXPECT_STREQ(e.what(), "no such type");
@@ -397,8 +391,7 @@ TEST(ComponentSerializer, WritingASetThatIsNoneOfTheKindsFailsWithUnknownType) {
 
 std::string repeated(const std::string& piece, int count) {
   std::string text;
-  for (int i = 0; i < count; ++i)
-    text += piece;
+  for (int i = 0; i < count; ++i) text += piece;
   return text;
 }
 
@@ -451,8 +444,7 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"GapAfterTheAngleBracket", repeated("< a >", 40), tooDeep},
         HostileCase{"Truncated", "<projectData><canvas><size width=\"1\"/>", notWellFormed},
         HostileCase{"AttributeWithoutValue", "<projectData canvas></projectData>", notWellFormed},
-        HostileCase{"NotXmlAtAll", "layout", notWellFormed},
-        HostileCase{"Empty", "", notWellFormed},
+        HostileCase{"NotXmlAtAll", "layout", notWellFormed}, HostileCase{"Empty", "", notWellFormed},
         HostileCase{"OnlyAByteOrderMark", "\xEF\xBB\xBF", notWellFormed},
         // The parser reads past the end of its input on this.
         HostileCase{"UnterminatedHexReference", "<a>&#x", notWellFormed},
@@ -480,7 +472,8 @@ TEST(ComponentSerializer, EveryAcceptedTextWritesTextThatReadsBackEqual) {
   for (const auto& text : {
            layoutWithTexts("FF000000", "uuid=\"u\" name=\"n\""),
            layoutWithTexts("&#9;&#10;&#13; \t\r\n", "uuid=\" lead and trail \" name=\"&quot;'&apos;&lt;&gt;&amp;\""),
-           layoutWithTexts("\xC3\xA9\xEF\xBF\xBD&#x1F600;&#xFFFD;\xF4\x8F\xBF\xBF", "uuid=\"&#x10000;\" name=\"\xEF\xBB\xBF\""),
+           layoutWithTexts("\xC3\xA9\xEF\xBF\xBD&#x1F600;&#xFFFD;\xF4\x8F\xBF\xBF",
+                           "uuid=\"&#x10000;\" name=\"\xEF\xBB\xBF\""),
            layoutWithTexts("", "name=\"first\" uuid=\"u\" name=\"second\""),
        }) {
     ComponentManager first;

@@ -121,8 +121,8 @@ TEST(ComponentTypeHandler, NameLookupsAreExactAndFailWithNoSuchType) {
 
 TEST(ComponentTypeHandler, IdsThatNameNoTypeFailWithNoSuchId) {
   const ComponentTypeHandler handler;
-  for (const std::int32_t id : {0, -3, 27, 28, 38, std::numeric_limits<std::int32_t>::min(),
-                                std::numeric_limits<std::int32_t>::max()}) {
+  for (const std::int32_t id :
+       {0, -3, 27, 28, 38, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()}) {
     SCOPED_TRACE(id);
     expectRuntimeError([&] { handler.getTypeName(id); }, "no such id");
   }

@@ -55,8 +55,7 @@ ParameterMap toMap(const ParameterList& list) { return ParameterMap(list.begin()
 
 std::vector<std::string> keysOf(const ParameterList& list) {
   std::vector<std::string> keys;
-  for (const auto& [key, value] : list)
-    keys.push_back(key);
+  for (const auto& [key, value] : list) keys.push_back(key);
   return keys;
 }
 
@@ -75,14 +74,12 @@ std::string otherValue(const std::string& written) {
   };
   if (isOneOf({"Lato Medium", "Lato Regular", "Heebo Light", "Heebo Regular", "Heebo Medium"}))
     return written == "Lato Medium" ? "Lato Regular" : "Lato Medium";
-  if (isOneOf({"Left", "Center", "Right"}))
-    return written == "Right" ? "Left" : "Right";
+  if (isOneOf({"Left", "Center", "Right"})) return written == "Right" ? "Left" : "Right";
   if (allOf("0123456789.-") && written.find('.') != std::string::npos)
     return written == "-2.250000" ? "7.300000" : "-2.250000";
   if (allOf("0123456789"))  // counts, enumerations and flags
     return written == "1" ? "0" : "1";
-  if (allOf("0123456789abcdef"))
-    return written == "12abcdef" ? "fedcba98" : "12abcdef";
+  if (allOf("0123456789abcdef")) return written == "12abcdef" ? "fedcba98" : "12abcdef";
   return written + " changed";
 }
 
@@ -291,8 +288,7 @@ TEST(ParameterTextForm, FloatsReadTheLongestLeadingNumber) {
       {"7,3", 7.0f},
       {"3.4028234e38", std::numeric_limits<float>::max()},
   };
-  for (const auto& [text, expected] : cases)
-    EXPECT_EQ(text::readFloat(text), expected) << '"' << text << '"';
+  for (const auto& [text, expected] : cases) EXPECT_EQ(text::readFloat(text), expected) << '"' << text << '"';
   EXPECT_EQ(text::readFloat("inf"), std::numeric_limits<float>::infinity());
   EXPECT_EQ(text::readFloat("-Infinity"), -std::numeric_limits<float>::infinity());
   EXPECT_TRUE(std::isnan(text::readFloat("nan")));
@@ -310,8 +306,7 @@ TEST(ParameterTextForm, FloatsAreWrittenWithSixDecimalsAndNoExponent) {
       {16.0f, "16.000000"}, {6.0f, "6.000000"},       {0.5f, "0.500000"},       {-2.25f, "-2.250000"},
       {7.3f, "7.300000"},   {0.0000004f, "0.000000"}, {0.0000006f, "0.000001"}, {1e20f, "100000002004087734272.000000"},
   };
-  for (const auto& [value, expected] : cases)
-    EXPECT_EQ(text::writeFloat(value), expected);
+  for (const auto& [value, expected] : cases) EXPECT_EQ(text::writeFloat(value), expected);
 }
 
 TEST(ParameterTextForm, CountsFollowTheUnsigned32BitRule) {
@@ -319,8 +314,7 @@ TEST(ParameterTextForm, CountsFollowTheUnsigned32BitRule) {
       {"0", 0},      {"3", 3},    {"  +7", 7},         {"007", 7},         {"2.9", 2},
       {"12abc", 12}, {"0x10", 0}, {"-1", 4294967295u}, {"-4294967295", 1}, {"4294967295", 4294967295u},
   };
-  for (const auto& [text, expected] : cases)
-    EXPECT_EQ(text::readCount(text), expected) << '"' << text << '"';
+  for (const auto& [text, expected] : cases) EXPECT_EQ(text::readCount(text), expected) << '"' << text << '"';
   for (const std::string text : {"4294967296", "-4294967296", "99999999999999999999999"})
     EXPECT_THROW(text::readCount(text), std::out_of_range) << '"' << text << '"';
   for (const std::string text : {"", "abc", "- 1", "+-1", ".5"})
@@ -348,8 +342,7 @@ TEST(ParameterTextForm, FlagsAreSigned32BitNumbersTrueWhenNonZero) {
       {"0", false}, {" 0 ", false}, {"-0", false},        {"1", true},           {"2", true},
       {"-1", true}, {"0.9", false}, {"2147483647", true}, {"-2147483648", true},
   };
-  for (const auto& [text, expected] : cases)
-    EXPECT_EQ(text::readFlag(text), expected) << '"' << text << '"';
+  for (const auto& [text, expected] : cases) EXPECT_EQ(text::readFlag(text), expected) << '"' << text << '"';
   for (const std::string text : {"2147483648", "-2147483649", "4294967295"})
     EXPECT_THROW(text::readFlag(text), std::out_of_range) << '"' << text << '"';
   for (const std::string text : {"true", "false", "", "yes"})
@@ -386,8 +379,7 @@ class DecimalCommaLocale : public ::testing::Test {
   void SetUp() override {
     saved_ = std::setlocale(LC_ALL, nullptr);
     for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"})
-      if (std::setlocale(LC_ALL, name) != nullptr && std::string(std::localeconv()->decimal_point) == ",")
-        return;
+      if (std::setlocale(LC_ALL, name) != nullptr && std::string(std::localeconv()->decimal_point) == ",") return;
     std::setlocale(LC_ALL, saved_.c_str());
     GTEST_SKIP() << "no decimal-comma locale is installed (de_DE.UTF-8 or fr_FR.UTF-8)";
   }

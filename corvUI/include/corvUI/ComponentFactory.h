@@ -10,7 +10,7 @@ namespace corvx::corvUI {
 // Holds nothing: make one where it is needed, copy it, use it for any number
 // of calls. Message thread only.
 class ComponentFactory : public IComponentFactory {
-public:
+ public:
   // A manager filled from the layout text; whatever the layout read throws
   // passes through unchanged.
   std::unique_ptr<core::IComponentManager> createComponentManager(const std::string& layoutText) override;
@@ -25,7 +25,7 @@ public:
 
   std::unique_ptr<IParameterSetUpdater> createParameterSetUpdater() override;
 
-private:
+ private:
   static std::unique_ptr<juce::Component> createComponentByType(const std::string& typeName,
                                                                 const std::any& parameterSet);
 };

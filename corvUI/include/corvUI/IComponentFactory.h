@@ -14,7 +14,7 @@ namespace corvx::corvUI {
 // Layout text into a component manager, and component descriptions into live
 // widgets.
 class IComponentFactory {
-public:
+ public:
   virtual ~IComponentFactory() = default;
   virtual std::unique_ptr<core::IComponentManager> createComponentManager(const std::string& layoutText) = 0;
   virtual std::unique_ptr<juce::Component> createComponent(const core::ComponentDescription& description) = 0;

@@ -8,7 +8,7 @@ namespace corvx::corvUI {
 
 // Applies a parameter set again to a widget that already exists.
 class IParameterSetUpdater {
-public:
+ public:
   virtual ~IParameterSetUpdater() = default;
   virtual void update(const std::any& parameterSet, juce::Component& component) = 0;
 };

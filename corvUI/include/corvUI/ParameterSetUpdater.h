@@ -8,7 +8,7 @@ namespace corvx::corvUI {
 // layout tool need not build the widget again. Holds nothing: one updater
 // serves any number of widgets.
 class ParameterSetUpdater : public IParameterSetUpdater {
-public:
+ public:
   // An empty holder: std::runtime_error "empty parameter set"; a holder of
   // anything but a parameter set: std::runtime_error "unknown parameter set";
   // a widget of another class than the set's: std::bad_cast. In each of these

@@ -79,8 +79,8 @@ DisclosureTriangleLookAndFeel::DisclosureTriangleLookAndFeel()
       downHoverDrawable(createDrawableFromSvg(corvUIArtwork::disclosureTriangleDown_hover_svg)),
       downClickDrawable(createDrawableFromSvg(corvUIArtwork::disclosureTriangleDown_click_svg)) {}
 
-void DisclosureTriangleLookAndFeel::drawToggleButton(juce::Graphics& g, juce::ToggleButton& button,
-                                                     bool highlighted, bool down) {
+void DisclosureTriangleLookAndFeel::drawToggleButton(juce::Graphics& g, juce::ToggleButton& button, bool highlighted,
+                                                     bool down) {
   const auto& drawing = button.getToggleState()
                             ? pickForState(*upDrawable, *upHoverDrawable, *upClickDrawable, highlighted, down)
                             : pickForState(*downDrawable, *downHoverDrawable, *downClickDrawable, highlighted, down);

@@ -16,8 +16,7 @@ const juce::String& TextToggleLookAndFeelBase::textFor(const juce::Button& butto
   return button.getToggleState() ? onText : offText;
 }
 
-TextToggleLookAndFeel::TextToggleLookAndFeel(juce::String onTextToShow, juce::String offTextToShow,
-                                             juce::Font textFont)
+TextToggleLookAndFeel::TextToggleLookAndFeel(juce::String onTextToShow, juce::String offTextToShow, juce::Font textFont)
     : TextToggleLookAndFeelBase(std::move(onTextToShow), std::move(offTextToShow), std::move(textFont)) {
   setColour(juce::ToggleButton::tickColourId, juce::Colour(0x320efff2));
   setColour(juce::ToggleButton::textColourId, juce::Colour(0xff02e9e5));
@@ -71,8 +70,8 @@ VisualizerToggleLookAndFeel::VisualizerToggleLookAndFeel(juce::String onTextToSh
   setColour(juce::ToggleButton::tickDisabledColourId, juce::Colour(0xff42464c));
 }
 
-void VisualizerToggleLookAndFeel::drawToggleButton(juce::Graphics& g, juce::ToggleButton& button,
-                                                   bool /*highlighted*/, bool /*down*/) {
+void VisualizerToggleLookAndFeel::drawToggleButton(juce::Graphics& g, juce::ToggleButton& button, bool /*highlighted*/,
+                                                   bool /*down*/) {
   const bool on = button.getToggleState();
   const auto colour =
       button.findColour(on ? juce::ToggleButton::tickColourId : juce::ToggleButton::tickDisabledColourId);
@@ -85,8 +84,7 @@ void VisualizerToggleLookAndFeel::drawToggleButton(juce::Graphics& g, juce::Togg
   g.setColour(colour);
   g.setFont(font);
   // The switch itself takes the left 26 %.
-  const juce::Rectangle<float> textArea(0.26f * bounds.getWidth(), 0.0f, 0.74f * bounds.getWidth(),
-                                        bounds.getHeight());
+  const juce::Rectangle<float> textArea(0.26f * bounds.getWidth(), 0.0f, 0.74f * bounds.getWidth(), bounds.getHeight());
   g.drawText(textFor(button), textArea, juce::Justification::centred, true);
 }
 

@@ -33,16 +33,15 @@ struct ToggleStateColourCase {
   juce::uint32 colour;
 };
 inline constexpr ToggleStateColourCase toggleStateColourCases[] = {
-    {true, false, false, 0xff00fffe},  {true, true, false, 0xff8cfffe},  {true, false, true, 0xff00cccb},
-    {true, true, true, 0xff00cccb},    {false, false, false, 0xff42464c}, {false, true, false, 0xff686e77},
-    {false, false, true, 0xff35383d},  {false, true, true, 0xff35383d},
+    {true, false, false, 0xff00fffe}, {true, true, false, 0xff8cfffe},   {true, false, true, 0xff00cccb},
+    {true, true, true, 0xff00cccb},   {false, false, false, 0xff42464c}, {false, true, false, 0xff686e77},
+    {false, false, true, 0xff35383d}, {false, true, true, 0xff35383d},
 };
 
 inline std::vector<Fill> fillsOf(const std::vector<Operation>& operations) {
   std::vector<Fill> result;
   for (const auto& op : operations)
-    if (op.isFill() && !op.fill.isInvisible())
-      result.push_back({op.bounds, op.colour()});
+    if (op.isFill() && !op.fill.isInvisible()) result.push_back({op.bounds, op.colour()});
   return result;
 }
 

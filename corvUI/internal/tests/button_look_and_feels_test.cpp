@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "CorvUIArtwork.h"
 #include "ButtonTestSupport.h"
+#include "CorvUIArtwork.h"
 
 #include <functional>
 #include <memory>
@@ -63,8 +63,8 @@ TEST_P(IconButtonLookAndFeels, DrawsTheStateDrawingOverTheWholeButtonWithPressed
     bool down;
     const std::vector<buttontests::Fill>& expected;
   };
-  for (const auto& flags : {Flags{false, false, normal}, Flags{true, false, hover}, Flags{false, true, click},
-                            Flags{true, true, click}}) {
+  for (const auto& flags :
+       {Flags{false, false, normal}, Flags{true, false, hover}, Flags{false, true, click}, Flags{true, true, click}}) {
     RecordingGraphics recording(buttonWidth, buttonHeight);
     button->getLookAndFeel().drawDrawableButton(recording.graphics(), *button, flags.highlighted, flags.down);
     EXPECT_TRUE(sameFills(fillsOf(recording), flags.expected))
@@ -79,25 +79,26 @@ TEST_P(IconButtonLookAndFeels, DrawsTheStateDrawingOverTheWholeButtonWithPressed
 
 INSTANTIATE_TEST_SUITE_P(
     AllIconButtons, IconButtonLookAndFeels,
-    ::testing::Values(
-        IconButtonCase{"Cog", makeIconButton<CogButtonLookAndFeel>(), corvUIArtwork::cogIcon_svg,
-                       corvUIArtwork::cogIcon_hover_svg, corvUIArtwork::cogIcon_click_svg,
-                       juce::RectanglePlacement::fillDestination},
-        IconButtonCase{"Cross", makeIconButton<CrossButtonLookAndFeel>(), corvUIArtwork::crossButton_svg,
-                       corvUIArtwork::crossButton_hover_svg, corvUIArtwork::crossButton_click_svg,
-                       juce::RectanglePlacement::fillDestination},
-        IconButtonCase{"IconLink", makeIconButton<IconLinkButtonLookAndFeel>(), corvUIArtwork::linkIcon_svg,
-                       corvUIArtwork::linkIcon_hover_svg, corvUIArtwork::linkIcon_click_svg,
-                       juce::RectanglePlacement::fillDestination},
-        IconButtonCase{"LeftArrow", makeIconButton<LeftArrowButtonLookAndFeel>(), corvUIArtwork::leftArrowButton_svg,
-                       corvUIArtwork::leftArrowButton_hover_svg, corvUIArtwork::leftArrowButton_click_svg,
-                       juce::RectanglePlacement::fillDestination},
-        IconButtonCase{"RightArrow", makeIconButton<RightArrowButtonLookAndFeel>(),
-                       corvUIArtwork::rightArrowButton_svg, corvUIArtwork::rightArrowButton_hover_svg,
-                       corvUIArtwork::rightArrowButton_click_svg, juce::RectanglePlacement::fillDestination},
-        IconButtonCase{"MusicNote", makeIconButton<MusicNoteButtonLookAndFeel>(),
-                       corvUIArtwork::musicNoteButton_svg, corvUIArtwork::musicNoteButton_hover_svg,
-                       corvUIArtwork::musicNoteButton_click_svg, juce::RectanglePlacement::stretchToFit}),
+    ::testing::Values(IconButtonCase{"Cog", makeIconButton<CogButtonLookAndFeel>(), corvUIArtwork::cogIcon_svg,
+                                     corvUIArtwork::cogIcon_hover_svg, corvUIArtwork::cogIcon_click_svg,
+                                     juce::RectanglePlacement::fillDestination},
+                      IconButtonCase{"Cross", makeIconButton<CrossButtonLookAndFeel>(), corvUIArtwork::crossButton_svg,
+                                     corvUIArtwork::crossButton_hover_svg, corvUIArtwork::crossButton_click_svg,
+                                     juce::RectanglePlacement::fillDestination},
+                      IconButtonCase{"IconLink", makeIconButton<IconLinkButtonLookAndFeel>(),
+                                     corvUIArtwork::linkIcon_svg, corvUIArtwork::linkIcon_hover_svg,
+                                     corvUIArtwork::linkIcon_click_svg, juce::RectanglePlacement::fillDestination},
+                      IconButtonCase{"LeftArrow", makeIconButton<LeftArrowButtonLookAndFeel>(),
+                                     corvUIArtwork::leftArrowButton_svg, corvUIArtwork::leftArrowButton_hover_svg,
+                                     corvUIArtwork::leftArrowButton_click_svg,
+                                     juce::RectanglePlacement::fillDestination},
+                      IconButtonCase{"RightArrow", makeIconButton<RightArrowButtonLookAndFeel>(),
+                                     corvUIArtwork::rightArrowButton_svg, corvUIArtwork::rightArrowButton_hover_svg,
+                                     corvUIArtwork::rightArrowButton_click_svg,
+                                     juce::RectanglePlacement::fillDestination},
+                      IconButtonCase{"MusicNote", makeIconButton<MusicNoteButtonLookAndFeel>(),
+                                     corvUIArtwork::musicNoteButton_svg, corvUIArtwork::musicNoteButton_hover_svg,
+                                     corvUIArtwork::musicNoteButton_click_svg, juce::RectanglePlacement::stretchToFit}),
     [](const ::testing::TestParamInfo<IconButtonCase>& info) { return info.param.name; });
 
 // ---- Ownership of the look-and-feel, for every button template --------------
@@ -115,7 +116,7 @@ struct OwnershipCase {
 // look-and-feel is already gone sees no change when it is then cleared: a
 // change while the button is destroyed shows that it detached first.
 class LookAndFeelProbe : public juce::Component {
-public:
+ public:
   int changes = 0;
   juce::LookAndFeel* seen = nullptr;
 
@@ -128,19 +129,19 @@ public:
 template <typename Case>
 class ButtonTemplates : public ::testing::Test {};
 
-using AllButtonTemplates = ::testing::Types<
-    OwnershipCase<DrawableButton<CogButtonLookAndFeel>, CogButtonLookAndFeel>,
-    OwnershipCase<DrawableButton<CrossButtonLookAndFeel>, CrossButtonLookAndFeel>,
-    OwnershipCase<DrawableButton<IconLinkButtonLookAndFeel>, IconLinkButtonLookAndFeel>,
-    OwnershipCase<DrawableButton<LeftArrowButtonLookAndFeel>, LeftArrowButtonLookAndFeel>,
-    OwnershipCase<DrawableButton<RightArrowButtonLookAndFeel>, RightArrowButtonLookAndFeel>,
-    OwnershipCase<DrawableButton<MusicNoteButtonLookAndFeel>, MusicNoteButtonLookAndFeel>,
-    OwnershipCase<ToggleButton<CheckBoxLookAndFeel>, CheckBoxLookAndFeel>,
-    OwnershipCase<ToggleButton<DisclosureTriangleLookAndFeel>, DisclosureTriangleLookAndFeel>,
-    OwnershipCase<ToggleButton<PowerButtonLookAndFeel>, PowerButtonLookAndFeel>,
-    OwnershipCase<TextToggle<TextToggleLookAndFeel>, TextToggleLookAndFeel>,
-    OwnershipCase<TextToggle<OutlineTextButtonLookAndFeel>, OutlineTextButtonLookAndFeel>,
-    OwnershipCase<TextToggle<VisualizerToggleLookAndFeel>, VisualizerToggleLookAndFeel>>;
+using AllButtonTemplates =
+    ::testing::Types<OwnershipCase<DrawableButton<CogButtonLookAndFeel>, CogButtonLookAndFeel>,
+                     OwnershipCase<DrawableButton<CrossButtonLookAndFeel>, CrossButtonLookAndFeel>,
+                     OwnershipCase<DrawableButton<IconLinkButtonLookAndFeel>, IconLinkButtonLookAndFeel>,
+                     OwnershipCase<DrawableButton<LeftArrowButtonLookAndFeel>, LeftArrowButtonLookAndFeel>,
+                     OwnershipCase<DrawableButton<RightArrowButtonLookAndFeel>, RightArrowButtonLookAndFeel>,
+                     OwnershipCase<DrawableButton<MusicNoteButtonLookAndFeel>, MusicNoteButtonLookAndFeel>,
+                     OwnershipCase<ToggleButton<CheckBoxLookAndFeel>, CheckBoxLookAndFeel>,
+                     OwnershipCase<ToggleButton<DisclosureTriangleLookAndFeel>, DisclosureTriangleLookAndFeel>,
+                     OwnershipCase<ToggleButton<PowerButtonLookAndFeel>, PowerButtonLookAndFeel>,
+                     OwnershipCase<TextToggle<TextToggleLookAndFeel>, TextToggleLookAndFeel>,
+                     OwnershipCase<TextToggle<OutlineTextButtonLookAndFeel>, OutlineTextButtonLookAndFeel>,
+                     OwnershipCase<TextToggle<VisualizerToggleLookAndFeel>, VisualizerToggleLookAndFeel>>;
 TYPED_TEST_SUITE(ButtonTemplates, AllButtonTemplates);
 
 TYPED_TEST(ButtonTemplates, EachButtonInstallsALookAndFeelOfItsOwn) {
@@ -195,8 +196,8 @@ TEST(CheckBoxLookAndFeel, TickedFillsTheWholeBoxLessItsMarginAndCentresTheCheckI
 
     const auto middleHalf = c.box.reduced(c.box.getWidth() / 4.0f, c.box.getHeight() / 4.0f);
     const std::vector<buttontests::Fill> check(fills.begin() + 1, fills.end());
-    EXPECT_TRUE(sameFills(check, fillsOfDrawing(corvUIArtwork::check_svg, middleHalf,
-                                                juce::RectanglePlacement::centred)))
+    EXPECT_TRUE(
+        sameFills(check, fillsOfDrawing(corvUIArtwork::check_svg, middleHalf, juce::RectanglePlacement::centred)))
         << c.width << " x " << c.height;
   }
 }
@@ -208,8 +209,8 @@ TEST(CheckBoxLookAndFeel, UntickedDrawsOnlyAThinOutline) {
     ASSERT_EQ(fills.size(), 1u);
     EXPECT_EQ(fills[0].colour, juce::Colour(0xffd8d8d8));
     // A stroke of 0.75 centred on the box's edge.
-    const auto box = juce::Rectangle<float>(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height))
-                         .reduced(1.375f);
+    const auto box =
+        juce::Rectangle<float>(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)).reduced(1.375f);
     EXPECT_TRUE(near(fills[0].bounds, box.expanded(0.375f), 1.0e-2f)) << fills[0].bounds.toString();
     // Only an outline: the middle of the box stays empty.
     EXPECT_EQ(checkBox.recording.image().getPixelAt(width / 2, height / 2).getAlpha(), 0);
@@ -291,9 +292,9 @@ TEST(PowerButtonLookAndFeel, TintsThePlateByStateAndShowsTheSymbolOfTheToggleSta
     EXPECT_EQ(fills[0].colour, juce::Colour(c.colour))
         << "on " << c.on << ", highlighted " << c.highlighted << ", down " << c.down;
     const std::vector<buttontests::Fill> symbol(fills.begin() + 1, fills.end());
-    EXPECT_TRUE(sameFills(symbol, fillsOfDrawing(c.on ? corvUIArtwork::powerButton_on_svg
-                                                      : corvUIArtwork::powerButton_off_svg,
-                                                 {1.0f, 4.6f, 26.0f, 10.8f}, juce::RectanglePlacement::centred)));
+    EXPECT_TRUE(
+        sameFills(symbol, fillsOfDrawing(c.on ? corvUIArtwork::powerButton_on_svg : corvUIArtwork::powerButton_off_svg,
+                                         {1.0f, 4.6f, 26.0f, 10.8f}, juce::RectanglePlacement::centred)));
   }
 }
 
@@ -303,8 +304,7 @@ TEST(PowerButtonLookAndFeel, AToggleTooSmallForItsPlatePaintsNothing) {
   RecordingGraphics recording(2, 2);
   recording.paint(power);
   for (int y = 0; y < 2; ++y)
-    for (int x = 0; x < 2; ++x)
-      EXPECT_EQ(recording.image().getPixelAt(x, y).getAlpha(), 0) << x << ", " << y;
+    for (int x = 0; x < 2; ++x) EXPECT_EQ(recording.image().getPixelAt(x, y).getAlpha(), 0) << x << ", " << y;
 }
 
 }  // namespace

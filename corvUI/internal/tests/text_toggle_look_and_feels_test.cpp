@@ -39,9 +39,9 @@ std::vector<DrawnText> textsDrawnBy(const juce::Font& font, const std::function<
     const auto& e = expected[i];
     if (a.text != e.text || a.origin.getDistanceFrom(e.origin) > 1.0e-3f ||
         std::abs(a.font.getHeight() - e.font.getHeight()) > 1.0e-3f)
-      return ::testing::AssertionFailure() << "line " << i << ": \"" << a.text << "\" at " << a.origin.toString()
-                                           << ", height " << a.font.getHeight() << "; expected \"" << e.text
-                                           << "\" at " << e.origin.toString() << ", height " << e.font.getHeight();
+      return ::testing::AssertionFailure()
+             << "line " << i << ": \"" << a.text << "\" at " << a.origin.toString() << ", height " << a.font.getHeight()
+             << "; expected \"" << e.text << "\" at " << e.origin.toString() << ", height " << e.font.getHeight();
   }
   return ::testing::AssertionSuccess();
 }
@@ -176,8 +176,8 @@ TEST(VisualizerToggleLookAndFeel, StretchesTheSwitchOverTheToggleAndCentresTheTe
     RecordingGraphics recording(75, 20);
     recording.paint(toggle);
 
-    EXPECT_TRUE(sameFills(fillsOf(recording), fillsOfDrawing(c.svg, {0.0f, 0.0f, 75.0f, 20.0f},
-                                                             juce::RectanglePlacement::stretchToFit)));
+    EXPECT_TRUE(sameFills(fillsOf(recording),
+                          fillsOfDrawing(c.svg, {0.0f, 0.0f, 75.0f, 20.0f}, juce::RectanglePlacement::stretchToFit)));
     const auto texts = recording.texts();
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0].colour(), juce::Colour(c.colour));
@@ -242,11 +242,10 @@ void sendMouse(juce::Component& component, bool press) {
   const auto source = juce::Desktop::getInstance().getMainMouseSource();
   const auto centre = component.getLocalBounds().getCentre().toFloat();
   const auto now = juce::Time::getCurrentTime();
-  const juce::MouseEvent event(source, centre,
-                               press ? juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier)
-                                     : juce::ModifierKeys(),
-                               juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, &component,
-                               &component, now, centre, now, 1, false);
+  const juce::MouseEvent event(
+      source, centre, press ? juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier) : juce::ModifierKeys(),
+      juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, &component, &component, now, centre, now, 1,
+      false);
   if (press)
     component.mouseDown(event);
   else

@@ -7,19 +7,16 @@ namespace corvx::corvUI {
 namespace {
 
 std::unique_ptr<juce::Drawable> orEmpty(std::unique_ptr<juce::Drawable> drawable) {
-  if (drawable == nullptr)
-    return std::make_unique<juce::DrawableComposite>();
+  if (drawable == nullptr) return std::make_unique<juce::DrawableComposite>();
   return drawable;
 }
 
 }  // namespace
 
 std::unique_ptr<juce::Drawable> createDrawableFromSvg(const char* svgText) {
-  if (svgText == nullptr)
-    return orEmpty(nullptr);
+  if (svgText == nullptr) return orEmpty(nullptr);
   const auto xml = juce::XmlDocument::parse(juce::String::fromUTF8(svgText));
-  if (xml == nullptr)
-    return orEmpty(nullptr);
+  if (xml == nullptr) return orEmpty(nullptr);
   return orEmpty(juce::Drawable::createFromSVG(*xml));
 }
 

@@ -14,8 +14,7 @@ namespace {
 template <typename Byte>
 constexpr std::uint32_t bigEndian32(const Byte* bytes) {
   std::uint32_t value = 0;
-  for (int i = 0; i < 4; ++i)
-    value = (value << 8) | static_cast<unsigned char>(bytes[i]);
+  for (int i = 0; i < 4; ++i) value = (value << 8) | static_cast<unsigned char>(bytes[i]);
   return value;
 }
 
@@ -36,8 +35,7 @@ juce::Font loadEmbeddedFont(const char* resourceName, const char* data, int size
 }  // namespace
 
 bool looksLikeFontData(const void* data, std::size_t size) {
-  if (data == nullptr || size < sfntHeaderSize)
-    return false;
+  if (data == nullptr || size < sfntHeaderSize) return false;
   const auto tag = bigEndian32(static_cast<const unsigned char*>(data));
   // A collection ("ttcf") is refused: JUCE would silently take its first face,
   // while every embedded resource stands for exactly one named face.
@@ -62,8 +60,7 @@ juce::Font findFont(const std::string& name) {
   const auto& registry = fontRegistry();
   const auto entry = std::find_if(registry.begin(), registry.end(),
                                   [&name](const FontRegistryEntry& candidate) { return candidate.name == name; });
-  if (entry == registry.end())
-    throw std::out_of_range("Unknown font");
+  if (entry == registry.end()) throw std::out_of_range("Unknown font");
   return entry->font;
 }
 
@@ -73,8 +70,7 @@ const std::string& getFontName(const juce::Font& font) {
   const auto entry = std::find_if(registry.begin(), registry.end(), [&typeface](const FontRegistryEntry& candidate) {
     return candidate.font.getTypefacePtr() == typeface;
   });
-  if (entry == registry.end())
-    throw std::out_of_range("Unknown font");
+  if (entry == registry.end()) throw std::out_of_range("Unknown font");
   return entry->name;
 }
 

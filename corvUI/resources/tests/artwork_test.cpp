@@ -85,11 +85,9 @@ std::set<std::string> coloursIn(const std::string& svgText) {
 
 TEST(ArtworkTable, NamesEveryEmbeddedResourceOnce) {
   std::set<std::string> embedded;
-  for (int i = 0; i < corvUIArtwork::namedResourceListSize; ++i)
-    embedded.insert(corvUIArtwork::namedResourceList[i]);
+  for (int i = 0; i < corvUIArtwork::namedResourceListSize; ++i) embedded.insert(corvUIArtwork::namedResourceList[i]);
   std::set<std::string> listed;
-  for (const auto& artwork : artworkTable)
-    EXPECT_TRUE(listed.insert(artwork.name).second) << artwork.name;
+  for (const auto& artwork : artworkTable) EXPECT_TRUE(listed.insert(artwork.name).second) << artwork.name;
   EXPECT_EQ(listed, embedded);
 }
 
@@ -102,7 +100,8 @@ TEST_P(EmbeddedArtwork, DeclaresItsCanvas) {
   EXPECT_TRUE(xml->hasTagName("svg"));
   EXPECT_EQ(xml->getStringAttribute("width"), juce::String(artwork.width));
   EXPECT_EQ(xml->getStringAttribute("height"), juce::String(artwork.height));
-  EXPECT_EQ(xml->getStringAttribute("viewBox"), "0 0 " + juce::String(artwork.width) + " " + juce::String(artwork.height));
+  EXPECT_EQ(xml->getStringAttribute("viewBox"),
+            "0 0 " + juce::String(artwork.width) + " " + juce::String(artwork.height));
 }
 
 TEST_P(EmbeddedArtwork, IsMadeOfPlainShapesOnly) {
@@ -121,21 +120,20 @@ TEST_P(EmbeddedArtwork, IsMadeOfPlainShapesOnly) {
     for (int i = 0; i < element->getNumAttributes(); ++i)
       EXPECT_FALSE(element->getAttributeValue(i).contains("url(")) << element->getAttributeName(i);
     for (const auto* child : element->getChildIterator())
-      if (!child->isTextElement())
-        pending.push_back(child);
+      if (!child->isTextElement()) pending.push_back(child);
   }
 }
 
 TEST_P(EmbeddedArtwork, DrawsInItsStatedColours) {
   const auto& artwork = GetParam();
   const auto used = coloursIn(resourceText(artwork.name));
-  for (const auto& colour : artwork.colours)
-    EXPECT_EQ(used.count(colour), 1u) << colour;
+  for (const auto& colour : artwork.colours) EXPECT_EQ(used.count(colour), 1u) << colour;
 }
 
 TEST_P(EmbeddedArtwork, BuildsADrawableInsideItsCanvas) {
   const auto& artwork = GetParam();
-  const juce::Rectangle<float> canvas(0.0f, 0.0f, static_cast<float>(artwork.width), static_cast<float>(artwork.height));
+  const juce::Rectangle<float> canvas(0.0f, 0.0f, static_cast<float>(artwork.width),
+                                      static_cast<float>(artwork.height));
   const auto text = resourceText(artwork.name);
 
   const auto fromText = createDrawableFromSvg(text.c_str());
@@ -232,9 +230,9 @@ TEST(Drawables, InputWithoutAPictureGivesAnEmptyDrawable) {
 }
 
 TEST(Drawables, SvgTextBecomesItsShapes) {
-  const auto drawable = createDrawableFromSvg(
-      R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10" viewBox="0 0 10 10">)"
-      R"(<rect x="2" y="3" width="4" height="5" fill="#FF0000"/></svg>)");
+  const auto drawable =
+      createDrawableFromSvg(R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10" viewBox="0 0 10 10">)"
+                            R"(<rect x="2" y="3" width="4" height="5" fill="#FF0000"/></svg>)");
   EXPECT_EQ(drawable->getDrawableBounds(), juce::Rectangle<float>(2.0f, 3.0f, 4.0f, 5.0f));
   ASSERT_EQ(drawable->getNumChildComponents(), 1);
   const auto* shape = dynamic_cast<juce::DrawablePath*>(drawable->getChildComponent(0));

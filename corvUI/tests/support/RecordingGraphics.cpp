@@ -32,16 +32,14 @@ void RecordingGraphics::paint(juce::Component& component) { component.paintEntir
 std::vector<RecordingGraphics::Operation> RecordingGraphics::fills() const {
   std::vector<Operation> result;
   for (const auto& op : recorded)
-    if (op.isFill() && !op.fill.isInvisible())
-      result.push_back(op);
+    if (op.isFill() && !op.fill.isInvisible()) result.push_back(op);
   return result;
 }
 
 std::vector<RecordingGraphics::Operation> RecordingGraphics::operationsOfKind(Operation::Kind kind) const {
   std::vector<Operation> result;
   for (const auto& op : recorded)
-    if (op.kind == kind)
-      result.push_back(op);
+    if (op.kind == kind) result.push_back(op);
   return result;
 }
 
@@ -172,9 +170,9 @@ void RecordingGraphics::drawGlyph(int glyphNumber, const juce::AffineTransform& 
   juce::Path outline;
   if (auto typeface = font.getTypefacePtr(); typeface != nullptr && typeface->getOutlineForGlyph(glyphNumber, outline))
     op.bounds = outline.getBoundsTransformed(
-        juce::AffineTransform::scale(font.getHeight() * font.getHorizontalScale(), font.getHeight()).followedBy(op.transform()));
-  if (op.bounds.isEmpty())
-    op.bounds = juce::Rectangle<float>(op.origin, op.origin);
+        juce::AffineTransform::scale(font.getHeight() * font.getHorizontalScale(), font.getHeight())
+            .followedBy(op.transform()));
+  if (op.bounds.isEmpty()) op.bounds = juce::Rectangle<float>(op.origin, op.origin);
 
   renderer.drawGlyph(glyphNumber, transform);
 }
@@ -197,8 +195,7 @@ RecordingGraphics::Operation& RecordingGraphics::record(Operation::Kind kind, ju
 
 juce::juce_wchar RecordingGraphics::characterOf(const juce::Font& font, int glyph) {
   auto typeface = font.getTypefacePtr();
-  if (typeface == nullptr)
-    return 0;
+  if (typeface == nullptr) return 0;
   auto [entry, isNew] = glyphCharacters.try_emplace(typeface.get());
   auto& [keepAlive, characters] = entry->second;
   if (isNew) {
@@ -207,8 +204,7 @@ juce::juce_wchar RecordingGraphics::characterOf(const juce::Font& font, int glyp
       juce::Array<int> glyphs;
       juce::Array<float> offsets;
       typeface->getGlyphPositions(juce::String::charToString(c), glyphs, offsets);
-      if (glyphs.size() == 1)
-        characters.try_emplace(glyphs[0], c);
+      if (glyphs.size() == 1) characters.try_emplace(glyphs[0], c);
     }
   }
   const auto found = characters.find(glyph);

@@ -30,7 +30,16 @@ namespace corvx::corvUI::testsupport {
 class RecordingGraphics : public juce::LowLevelGraphicsContext {
  public:
   struct Operation {
-    enum class Kind { fillRect, fillRectList, fillPath, drawImage, drawLine, drawGlyph, beginTransparencyLayer, endTransparencyLayer };
+    enum class Kind {
+      fillRect,
+      fillRectList,
+      fillPath,
+      drawImage,
+      drawLine,
+      drawGlyph,
+      beginTransparencyLayer,
+      endTransparencyLayer
+    };
 
     Kind kind;
     // Where the operation drew, in component coordinates (for a glyph, the
@@ -44,21 +53,21 @@ class RecordingGraphics : public juce::LowLevelGraphicsContext {
     juce::AffineTransform localTransform;
     juce::AffineTransform contextTransform;
 
-    juce::Path path;                      // fillPath, as received
+    juce::Path path;                        // fillPath, as received
     juce::RectangleList<float> rectangles;  // fillRectList, as received
-    juce::Line<float> line;               // drawLine, as received
-    juce::Image image;                    // drawImage
-    bool replacesContents = false;        // fillRect (int) with replaceExistingContents
+    juce::Line<float> line;                 // drawLine, as received
+    juce::Image image;                      // drawImage
+    bool replacesContents = false;          // fillRect (int) with replaceExistingContents
 
-    int glyph = -1;                       // drawGlyph: the glyph number...
-    juce::juce_wchar character = 0;       // ...the printable ASCII character it draws, or 0 if none
-    juce::Point<float> origin;            // ...its baseline origin in component coordinates
+    int glyph = -1;                  // drawGlyph: the glyph number...
+    juce::juce_wchar character = 0;  // ...the printable ASCII character it draws, or 0 if none
+    juce::Point<float> origin;       // ...its baseline origin in component coordinates
 
     // State at the time of the operation. JUCE keeps opacity inside the fill:
     // setOpacity(a) replaces the fill colour's alpha by a (for a gradient fill
     // the colour is black and only its alpha counts).
     juce::FillType fill;
-    float opacity = 1.0f;                 // the last setOpacity, 1 if none
+    float opacity = 1.0f;  // the last setOpacity, 1 if none
     // The product of the opacities of the transparency layers it is drawn in
     // (a drawable drawn at opacity 0.5 makes one such layer).
     float layerOpacity = 1.0f;
@@ -80,8 +89,8 @@ class RecordingGraphics : public juce::LowLevelGraphicsContext {
     juce::String text;
     juce::Font font;
     juce::FillType fill;
-    juce::Point<float> origin;         // baseline origin of the first glyph
-    juce::Rectangle<float> bounds;     // union of the glyph outlines
+    juce::Point<float> origin;      // baseline origin of the first glyph
+    juce::Rectangle<float> bounds;  // union of the glyph outlines
     juce::Colour colour() const { return fill.colour; }
   };
 
@@ -110,9 +119,13 @@ class RecordingGraphics : public juce::LowLevelGraphicsContext {
   void addTransform(const juce::AffineTransform& transform) override;
   float getPhysicalPixelScaleFactor() override { return renderer.getPhysicalPixelScaleFactor(); }
   bool clipToRectangle(const juce::Rectangle<int>& area) override { return renderer.clipToRectangle(area); }
-  bool clipToRectangleList(const juce::RectangleList<int>& areas) override { return renderer.clipToRectangleList(areas); }
+  bool clipToRectangleList(const juce::RectangleList<int>& areas) override {
+    return renderer.clipToRectangleList(areas);
+  }
   void excludeClipRectangle(const juce::Rectangle<int>& area) override { renderer.excludeClipRectangle(area); }
-  void clipToPath(const juce::Path& path, const juce::AffineTransform& transform) override { renderer.clipToPath(path, transform); }
+  void clipToPath(const juce::Path& path, const juce::AffineTransform& transform) override {
+    renderer.clipToPath(path, transform);
+  }
   void clipToImageAlpha(const juce::Image& image, const juce::AffineTransform& transform) override {
     renderer.clipToImageAlpha(image, transform);
   }
@@ -125,7 +138,9 @@ class RecordingGraphics : public juce::LowLevelGraphicsContext {
   void endTransparencyLayer() override;
   void setFill(const juce::FillType& fill) override;
   void setOpacity(float opacity) override;
-  void setInterpolationQuality(juce::Graphics::ResamplingQuality quality) override { renderer.setInterpolationQuality(quality); }
+  void setInterpolationQuality(juce::Graphics::ResamplingQuality quality) override {
+    renderer.setInterpolationQuality(quality);
+  }
   void fillRect(const juce::Rectangle<int>& area, bool replaceExistingContents) override;
   void fillRect(const juce::Rectangle<float>& area) override;
   void fillRectList(const juce::RectangleList<float>& areas) override;

@@ -14,7 +14,7 @@ const juce::Colour textAreaColour{0x99000700};
 const juce::Colour iconAreaColour{0x33000700};
 
 class ComboBoxLookAndFeel : public juce::LookAndFeel_V4 {
-public:
+ public:
   explicit ComboBoxLookAndFeel(const juce::Font& boxFont)
       : font(boxFont),
         tickDrawable(createDrawableFromImageData(corvUIArtwork::comboBoxTick_svg,
@@ -41,31 +41,29 @@ public:
                          const juce::Colour* /*textColour*/) override {
     const auto margin = static_cast<int>(popupMargin);
     const auto offset = static_cast<int>(iconArea.getWidth() + iconTextGap);
-    const auto row = juce::Rectangle<int>(area.getX() + offset, area.getY() + margin,
-                                          std::max(0, area.getWidth() - offset - margin),
-                                          std::max(0, area.getHeight() - 2 * margin));
+    const auto row =
+        juce::Rectangle<int>(area.getX() + offset, area.getY() + margin, std::max(0, area.getWidth() - offset - margin),
+                             std::max(0, area.getHeight() - 2 * margin));
 
     g.setColour(isHighlighted ? findColour(juce::PopupMenu::highlightedBackgroundColourId) : iconAreaColour);
     g.fillRect(row);
 
     g.setColour(findColour(juce::ComboBox::textColourId));
-    if (!isActive)
-      g.setOpacity(0.3f);
+    if (!isActive) g.setOpacity(0.3f);
 
-    if (isTicked)
-      drawTick(g, iconArea + area.getPosition().toFloat(), 1.0f);
+    if (isTicked) drawTick(g, iconArea + area.getPosition().toFloat(), 1.0f);
 
-    const auto textArea = juce::Rectangle<int>(row.getX() + margin + 4, row.getY(),
-                                               std::max(0, std::max(0, row.getWidth() - 2 * margin) - 4),
-                                               row.getHeight());
+    const auto textArea =
+        juce::Rectangle<int>(row.getX() + margin + 4, row.getY(),
+                             std::max(0, std::max(0, row.getWidth() - 2 * margin) - 4), row.getHeight());
     g.setFont(font.withPointHeight(static_cast<float>(row.getHeight())));
     g.drawFittedText(text, textArea, juce::Justification::centredLeft, 1, 0.0f);
   }
 
   juce::Font getPopupMenuFont() override { return font; }
 
-  void drawComboBox(juce::Graphics& g, int width, int height, bool /*isButtonDown*/, int /*buttonX*/,
-                    int /*buttonY*/, int /*buttonW*/, int /*buttonH*/, juce::ComboBox& box) override {
+  void drawComboBox(juce::Graphics& g, int width, int height, bool /*isButtonDown*/, int /*buttonX*/, int /*buttonY*/,
+                    int /*buttonW*/, int /*buttonH*/, juce::ComboBox& box) override {
     const auto h = static_cast<float>(height);
     iconArea.setSize(h, h);
     iconTextGap = 0.15f * h;
@@ -98,11 +96,10 @@ public:
         .withPreferredPopupDirection(juce::PopupMenu::Options::PopupDirection::upwards);
   }
 
-private:
+ private:
   // The tick fills the middle half of the square it belongs to.
   void drawTick(juce::Graphics& g, juce::Rectangle<float> square, float opacity) const {
-    tickDrawable->drawWithin(g, square.reduced(square.getHeight() / 4.0f), juce::RectanglePlacement::centred,
-                             opacity);
+    tickDrawable->drawWithin(g, square.reduced(square.getHeight() / 4.0f), juce::RectanglePlacement::centred, opacity);
   }
 
   juce::Font font;

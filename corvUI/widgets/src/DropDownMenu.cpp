@@ -49,8 +49,8 @@ void DropDownMenuLookAndFeel::drawPopupMenuBackground(juce::Graphics& g, int wid
 void DropDownMenuLookAndFeel::drawPopupMenuItem(juce::Graphics& g, const juce::Rectangle<int>& area,
                                                 bool /*isSeparator*/, bool /*isActive*/, bool isHighlighted,
                                                 bool /*isTicked*/, bool /*hasSubMenu*/, const juce::String& text,
-                                                const juce::String& /*shortcutKeyText*/,
-                                                const juce::Drawable* /*icon*/, const juce::Colour* /*textColour*/) {
+                                                const juce::String& /*shortcutKeyText*/, const juce::Drawable* /*icon*/,
+                                                const juce::Colour* /*textColour*/) {
   if (isHighlighted) {
     g.setColour(selectionBackgroundColor);
     g.fillRect(area.toFloat());
@@ -71,10 +71,9 @@ int DropDownMenuLookAndFeel::getMenuWindowFlags() {
   return LookAndFeel_V4::getMenuWindowFlags() & ~juce::ComponentPeer::windowHasDropShadow;
 }
 
-void DropDownMenuLookAndFeel::drawComboBox(juce::Graphics& g, int width, int height, bool isButtonDown,
-                                           int /*buttonX*/, int /*buttonY*/, int /*buttonW*/, int /*buttonH*/,
-                                           juce::ComboBox& box) {
-  const auto state = isButtonDown         ? HeaderState::pressed
+void DropDownMenuLookAndFeel::drawComboBox(juce::Graphics& g, int width, int height, bool isButtonDown, int /*buttonX*/,
+                                           int /*buttonY*/, int /*buttonW*/, int /*buttonH*/, juce::ComboBox& box) {
+  const auto state = isButtonDown            ? HeaderState::pressed
                      : box.isMouseOver(true) ? HeaderState::hover
                                              : HeaderState::normal;
   drawHeader(g, width, height, state);
@@ -189,8 +188,7 @@ void DropDownMenu::setColours(juce::Colour fontColour, juce::Colour hoverStateHe
 }
 
 void DropDownMenu::setSelectedIndex(int index, juce::NotificationType notification) {
-  if (juce::isPositiveAndBelow(index, getNumItems()))
-    setSelectedItemIndex(index, notification);
+  if (juce::isPositiveAndBelow(index, getNumItems())) setSelectedItemIndex(index, notification);
 }
 
 }  // namespace corvx::corvUI

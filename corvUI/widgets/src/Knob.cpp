@@ -16,8 +16,7 @@ juce::Path makeSegmentedArc(juce::Rectangle<int> bounds, float radius, float sta
   juce::Path arc;
   // Path::addCentredArc steps through the angles and never ends on an infinite one.
   for (const auto number : {radius, startAngle, endAngle, gap, limit})
-    if (!std::isfinite(number))
-      return arc;
+    if (!std::isfinite(number)) return arc;
 
   const auto segments = std::clamp<std::uint64_t>(count, 1, maxArcSegments);
   const auto step = (endAngle - startAngle) / static_cast<float>(segments);
@@ -26,8 +25,7 @@ juce::Path makeSegmentedArc(juce::Rectangle<int> bounds, float radius, float sta
     const auto angle = startAngle + static_cast<float>(i) * step;
     const auto from = i > 0 ? angle + gap : angle;
     auto to = i < segments - 1 ? angle + step - gap : angle + step;
-    if (limit <= to)
-      to = std::max(from, limit);
+    if (limit <= to) to = std::max(from, limit);
     arc.addCentredArc(centre.x, centre.y, radius, radius, 0.0f, from, to, true);
   }
   return arc;
@@ -131,8 +129,7 @@ void Knob::setSegmentCount(std::uint64_t count) { sliderLookAndFeel().setSegment
 
 void Knob::configureTextBox() {
   auto* box = sliderLookAndFeel().textBox.getComponent();
-  if (box == nullptr)
-    return;
+  if (box == nullptr) return;
   if (showKiloUnits)
     box->enableKiloUnits();
   else

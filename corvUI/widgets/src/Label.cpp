@@ -48,7 +48,9 @@ void Label::setHoverStateTextColour(juce::Colour colour) { hoverTextColour = col
 
 void Label::setClickStateTextColour(juce::Colour colour) { clickTextColour = colour; }
 
-void Label::setFont(const juce::Font& font) { juce::Label::setFont(font.withPointHeight(getFont().getHeightInPoints())); }
+void Label::setFont(const juce::Font& font) {
+  juce::Label::setFont(font.withPointHeight(getFont().getHeightInPoints()));
+}
 
 void Label::setFontHeight(float pointHeight) {
   juce::Label::setFont(getFont().withPointHeight(detail::finitePointHeight(pointHeight, defaultPointHeight())));

@@ -74,8 +74,7 @@ bool LinearSlider::isOnTrack(juce::Point<int> position) {
 
 void LinearSlider::mouseDown(const juce::MouseEvent& event) {
   detail::runContained([&] {
-    if (isOnTrack(event.getPosition()))
-      juce::Slider::mouseDown(event);
+    if (isOnTrack(event.getPosition())) juce::Slider::mouseDown(event);
   });
 }
 

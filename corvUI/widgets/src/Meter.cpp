@@ -16,14 +16,12 @@ Meter::~Meter() = default;
 
 void Meter::setRange(float newMinimum, float newMaximum) {
   // Written so that a NaN end is refused too.
-  if (!(newMinimum < newMaximum))
-    throw InvalidMeterRange();
+  if (!(newMinimum < newMaximum)) throw InvalidMeterRange();
   minimum = newMinimum;
   maximum = newMaximum;
   level = clampToRange(level);
   secondaryLevel = clampToRange(secondaryLevel);
-  if (peakLevel > maximum)
-    peakLevel = maximum;
+  if (peakLevel > maximum) peakLevel = maximum;
 }
 
 void Meter::setLevel(float newLevel) {
@@ -56,10 +54,8 @@ void Meter::setColours(juce::Colour newColour1, juce::Colour newColour2) {
 }
 
 float Meter::clampToRange(float value) const {
-  if (value > maximum)
-    return maximum;
-  if (value < minimum || std::isnan(value))
-    return minimum;
+  if (value > maximum) return maximum;
+  if (value < minimum || std::isnan(value)) return minimum;
   return value;
 }
 
@@ -70,8 +66,9 @@ float Meter::proportionOf(float value) const {
 
 void Meter::resized() {
   const auto bounds = getLocalBounds().toFloat();
-  barArea = juce::Rectangle<float>(std::max(0.0f, bounds.getWidth() - 10.0f), std::max(0.0f, bounds.getHeight() - 10.0f))
-                .withCentre(bounds.getCentre());
+  barArea =
+      juce::Rectangle<float>(std::max(0.0f, bounds.getWidth() - 10.0f), std::max(0.0f, bounds.getHeight() - 10.0f))
+          .withCentre(bounds.getCentre());
   repaint();
 }
 
@@ -94,8 +91,7 @@ void Meter::paint(juce::Graphics& g) {
 }
 
 void Meter::drawMeterBar(juce::Graphics& g, float proportion, float alpha) const {
-  if (proportion <= 0.0f)
-    return;
+  if (proportion <= 0.0f) return;
   const auto width = barArea.getWidth();
   const auto height = barArea.getHeight();
   const auto bottom = barArea.getBottom();
@@ -115,8 +111,8 @@ void Meter::drawMeterBar(juce::Graphics& g, float proportion, float alpha) const
   bar.addArc(barArea.getCentreX() - halfChord, bottom - 2.0f * capHeight, 2.0f * halfChord, 2.0f * capHeight,
              juce::MathConstants<float>::halfPi, 3.0f * juce::MathConstants<float>::halfPi, true);
 
-  g.setGradientFill(juce::ColourGradient::vertical(colour1.withAlpha(alpha), bottom, colour2.withAlpha(alpha),
-                                                   barArea.getY()));
+  g.setGradientFill(
+      juce::ColourGradient::vertical(colour1.withAlpha(alpha), bottom, colour2.withAlpha(alpha), barArea.getY()));
   g.fillPath(bar);
 }
 

@@ -50,8 +50,8 @@ void Panel::paint(juce::Graphics& g) {
   // A type from a newer layout must not stop the paint.
   const auto known = gradientType >= 0 && static_cast<std::size_t>(gradientType) < shapes.size();
   const auto type = known ? gradientType : 0;
-  const auto [start, end] = shapes[static_cast<std::size_t>(type)](static_cast<float>(getWidth()),
-                                                                   static_cast<float>(getHeight()));
+  const auto [start, end] =
+      shapes[static_cast<std::size_t>(type)](static_cast<float>(getWidth()), static_cast<float>(getHeight()));
   g.setGradientFill(juce::ColourGradient(colour1, start, colour2, end, type == radialGradientType));
   g.fillRoundedRectangle(getLocalBounds().toFloat(), cornerSize);
 }

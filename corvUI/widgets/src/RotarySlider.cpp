@@ -11,7 +11,7 @@ namespace {
 
 // Draws from its own colours only: colours set on the slider are not used.
 class RotarySliderLookAndFeel : public juce::LookAndFeel_V4 {
-public:
+ public:
   RotarySliderLookAndFeel() {
     setColour(juce::Slider::backgroundColourId, juce::Colour{0xff000000});
     setColour(juce::Slider::thumbColourId, juce::Colour{0xffffffff});

@@ -31,8 +31,7 @@ DraggableLabel::DraggableLabel(float fontHeight, std::uint64_t decimalCount, juc
 
   onEditorShow = [this] {
     auto* editor = getCurrentTextEditor();
-    if (editor == nullptr)
-      return;
+    if (editor == nullptr) return;
     editor->setInputRestrictions(0, "-.0123456789");
     editor->setJustification(juce::Justification::centred);
     editor->setText(editorText(), true);
@@ -114,8 +113,7 @@ void Slider::setTextColour(juce::Colour) {}
 
 void Slider::setDecimalCount(std::uint64_t count) {
   lookAndFeel->decimalCount = count;
-  if (lookAndFeel->textBox != nullptr)
-    lookAndFeel->textBox->setDecimalCount(count);
+  if (lookAndFeel->textBox != nullptr) lookAndFeel->textBox->setDecimalCount(count);
   updateText();
 }
 

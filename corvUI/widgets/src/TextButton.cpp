@@ -15,8 +15,7 @@ float defaultPointHeight() { return TextButtonParameterSet{}.fontBodyHeight; }
 
 // Pressing wins over hovering.
 juce::Colour forState(bool highlighted, bool down, juce::Colour rest, juce::Colour hover, juce::Colour click) {
-  if (down)
-    return click;
+  if (down) return click;
   return highlighted ? hover : rest;
 }
 
@@ -38,8 +37,7 @@ void TextButtonLookAndFeel::drawButtonBackground(juce::Graphics& g, juce::Button
   });
 }
 
-void TextButtonLookAndFeel::drawButtonText(juce::Graphics& g, juce::TextButton& button, bool highlighted,
-                                           bool down) {
+void TextButtonLookAndFeel::drawButtonText(juce::Graphics& g, juce::TextButton& button, bool highlighted, bool down) {
   detail::runContained([&] {
     g.setColour(button.isEnabled() ? forState(highlighted, down, colours.text, colours.hoverText, colours.clickText)
                                    : paleGreyColour);
@@ -52,11 +50,10 @@ TextButton::TextButton(const juce::String& name, const TextButtonParameterSet& p
     : juce::TextButton(name),
       lookAndFeel(std::make_unique<TextButtonLookAndFeel>(
           parameters.font.withPointHeight(detail::finitePointHeight(parameters.fontBodyHeight, defaultPointHeight())),
-          TextButtonLookAndFeel::Colours{parameters.textColor, parameters.hoverStateTextColor,
-                                         parameters.clickStateTextColor, parameters.backgroundColor,
-                                         parameters.hoverStateBackgroundColor, parameters.clickStateBackgroundColor,
-                                         parameters.borderColor, parameters.hoverStateBorderColor,
-                                         parameters.clickStateBorderColor})) {
+          TextButtonLookAndFeel::Colours{
+              parameters.textColor, parameters.hoverStateTextColor, parameters.clickStateTextColor,
+              parameters.backgroundColor, parameters.hoverStateBackgroundColor, parameters.clickStateBackgroundColor,
+              parameters.borderColor, parameters.hoverStateBorderColor, parameters.clickStateBorderColor})) {
   setLookAndFeel(lookAndFeel.get());
   setButtonText(parameters.buttonText);
 }

@@ -28,8 +28,7 @@ TextFieldLookAndFeel::TextFieldLookAndFeel(const Colours& fieldColours, bool sho
     : colours(fieldColours), showOutline(shouldShowOutline) {}
 
 juce::Colour TextFieldLookAndFeel::getBackgroundColour(bool mouseButtonDown, bool mouseOver) const {
-  if (mouseButtonDown)
-    return colours.clickBackground;
+  if (mouseButtonDown) return colours.clickBackground;
   return mouseOver ? colours.hoverBackground : colours.background;
 }
 
@@ -42,8 +41,7 @@ void TextFieldLookAndFeel::fillTextEditorBackground(juce::Graphics& g, int width
 }
 
 void TextFieldLookAndFeel::drawTextEditorOutline(juce::Graphics& g, int width, int height, juce::TextEditor&) {
-  if (!showOutline)
-    return;
+  if (!showOutline) return;
   detail::runContained([&] {
     g.setColour(outlineColour);
     g.drawRoundedRectangle(roundedArea(width, height), cornerSize, outlineThickness);
@@ -84,8 +82,8 @@ void TextField::setFontHeight(float pointHeight) {
   applyFontToAllText(getFont().withPointHeight(detail::finitePointHeight(pointHeight, defaultPointHeight())), true);
 }
 
-void TextField::setColours(juce::Colour textColour, juce::Colour backgroundColour,
-                           juce::Colour hoverBackgroundColour, juce::Colour clickBackgroundColour) {
+void TextField::setColours(juce::Colour textColour, juce::Colour backgroundColour, juce::Colour hoverBackgroundColour,
+                           juce::Colour clickBackgroundColour) {
   applyColourToAllText(textColour, true);
   lookAndFeel->setColours({textColour, backgroundColour, hoverBackgroundColour, clickBackgroundColour});
   repaint();

@@ -26,15 +26,13 @@ namespace {
 // own notification: the others still hear it and the gesture goes on.
 template <typename ListenerType, typename Notification>
 void notifyEach(juce::ListenerList<ListenerType>& listeners, Notification&& notification) {
-  listeners.call(
-      [&notification](ListenerType& listener) { detail::runContained([&] { notification(listener); }); });
+  listeners.call([&notification](ListenerType& listener) { detail::runContained([&] { notification(listener); }); });
 }
 
 template <typename ListenerType>
 void addUnlessNull(juce::ListenerList<ListenerType>& listeners, ListenerType* listener) {
   // ListenerList ignores a duplicate by itself, but asserts on a null pointer.
-  if (listener != nullptr)
-    listeners.add(listener);
+  if (listener != nullptr) listeners.add(listener);
 }
 
 // Where value lies along a span, 0 to 1 inside it; the middle for a span
@@ -64,8 +62,7 @@ TrianglePadCursor::~TrianglePadCursor() = default;
 void TrianglePadCursor::addListener(Listener* listener) { addUnlessNull(listeners, listener); }
 
 void TrianglePadCursor::removeListener(Listener* listener) {
-  if (listener != nullptr)
-    listeners.remove(listener);
+  if (listener != nullptr) listeners.remove(listener);
 }
 
 bool TrianglePadCursor::isOnCursor(juce::Point<float> point) const { return point.getDistanceFrom(position) < radius; }
@@ -93,8 +90,7 @@ void TrianglePadCursor::mouseDown(const juce::MouseEvent& event) {
 }
 
 void TrianglePadCursor::mouseDrag(const juce::MouseEvent& event) {
-  if (!dragging)
-    return;
+  if (!dragging) return;
   setMouseCursor(juce::MouseCursor::NoCursor);
   const auto wanted = event.position + dragOffset;
   if (trianglePath.contains(wanted, pathTolerance)) {
@@ -114,8 +110,7 @@ void TrianglePadCursor::mouseDrag(const juce::MouseEvent& event) {
 // Only a cursor on screen has a system pointer to move; without a window (or
 // a display) the pointer is not ours to place.
 void TrianglePadCursor::movePointerOntoCursor() const {
-  if (getPeer() != nullptr)
-    juce::Desktop::setMousePosition(localPointToGlobal(position.roundToInt()));
+  if (getPeer() != nullptr) juce::Desktop::setMousePosition(localPointToGlobal(position.roundToInt()));
 }
 
 void TrianglePadCursor::mouseUp(const juce::MouseEvent& /*event*/) {
@@ -134,8 +129,7 @@ juce::Point<float> TrianglePadCursor::getNormalisedPosition() const {
   const auto bounds = trianglePath.getBounds();
   // The width at the cursor's height shrinks to nothing at the apex; a tiny
   // floor keeps the division finite there.
-  const float a =
-      juce::jmax(0.000001f, proportionAlong(position.y, bounds.getY(), bounds.getHeight()));
+  const float a = juce::jmax(0.000001f, proportionAlong(position.y, bounds.getY(), bounds.getHeight()));
   const float x = (proportionAlong(std::trunc(position.x), bounds.getX(), bounds.getWidth()) * 2.0f - 1.0f) / a;
   const float y = a * 2.0f - 1.0f;
   return {juce::jlimit(-1.0f, 1.0f, x), juce::jlimit(-1.0f, 1.0f, y)};
@@ -163,8 +157,7 @@ TrianglePad::~TrianglePad() { cursor.removeListener(this); }
 void TrianglePad::addListener(Listener* listener) { addUnlessNull(listeners, listener); }
 
 void TrianglePad::removeListener(Listener* listener) {
-  if (listener != nullptr)
-    listeners.remove(listener);
+  if (listener != nullptr) listeners.remove(listener);
 }
 
 void TrianglePad::resized() {

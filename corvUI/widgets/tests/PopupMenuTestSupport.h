@@ -9,7 +9,7 @@ namespace corvx::corvUI::testsupport {
 // With no display JUCE has no screen to place a pop-up menu on; this gives it
 // one for its lifetime.
 class ScopedScreen {
-public:
+ public:
   ScopedScreen() {
     juce::Displays::Display screen{};
     screen.isMain = true;
@@ -22,10 +22,8 @@ public:
   ScopedScreen(const ScopedScreen&) = delete;
   ScopedScreen& operator=(const ScopedScreen&) = delete;
 
-private:
-  static juce::Displays& displays() {
-    return const_cast<juce::Displays&>(juce::Desktop::getInstance().getDisplays());
-  }
+ private:
+  static juce::Displays& displays() { return const_cast<juce::Displays&>(juce::Desktop::getInstance().getDisplays()); }
 };
 
 // A left-button press on the component at (x, y): a combo box then marks its
@@ -43,20 +41,18 @@ inline void pressMouse(juce::Component& component, float x, float y) {
 
 // Calls back when the component is hidden.
 class HideWatcher : private juce::ComponentListener {
-public:
+ public:
   HideWatcher(juce::Component& watched, std::function<void()> onHidden)
       : component(&watched), callback(std::move(onHidden)) {
     component->addComponentListener(this);
   }
   ~HideWatcher() override {
-    if (component != nullptr)
-      component->removeComponentListener(this);
+    if (component != nullptr) component->removeComponentListener(this);
   }
 
-private:
+ private:
   void componentVisibilityChanged(juce::Component& c) override {
-    if (!c.isVisible())
-      callback();
+    if (!c.isVisible()) callback();
   }
 
   juce::Component::SafePointer<juce::Component> component;

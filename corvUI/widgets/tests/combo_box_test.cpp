@@ -31,16 +31,14 @@ void expectRectangle(juce::Rectangle<float> actual, juce::Rectangle<float> expec
 std::vector<RecordingGraphics::Operation> tickFills(const RecordingGraphics& recorder) {
   std::vector<RecordingGraphics::Operation> result;
   for (const auto& op : recorder.fills())
-    if (op.colour().withAlpha(1.0f) == tickColour)
-      result.push_back(op);
+    if (op.colour().withAlpha(1.0f) == tickColour) result.push_back(op);
   return result;
 }
 
 void expectTickCentredIn(const std::vector<RecordingGraphics::Operation>& tick, juce::Rectangle<float> square) {
   ASSERT_FALSE(tick.empty());
   auto bounds = tick.front().bounds;
-  for (const auto& op : tick)
-    bounds = bounds.getUnion(op.bounds);
+  for (const auto& op : tick) bounds = bounds.getUnion(op.bounds);
   EXPECT_NEAR(bounds.getCentreX(), square.getCentreX(), 0.05f);
   EXPECT_NEAR(bounds.getCentreY(), square.getCentreY(), 0.05f);
   EXPECT_NEAR(bounds.getHeight(), square.getHeight(), 0.05f);
@@ -48,7 +46,7 @@ void expectTickCentredIn(const std::vector<RecordingGraphics::Operation>& tick, 
 }
 
 class ComboBoxTest : public ::testing::Test {
-protected:
+ protected:
   ComboBoxTest() : box(juce::String(), heeboMediumTypeface()) {
     box.setSize(80, 20);
     box.addItem("One", 1);
@@ -76,8 +74,7 @@ TEST_F(ComboBoxTest, PaintsATickSquareAndADarkTextArea) {
 
   const auto tick = tickFills(*recorder);
   expectTickCentredIn(tick, {5.0f, 5.0f, 10.0f, 10.0f});
-  for (const auto& op : tick)
-    EXPECT_EQ(op.layerOpacity, 1.0f);
+  for (const auto& op : tick) EXPECT_EQ(op.layerOpacity, 1.0f);
   // No outline: nothing but the two areas and the tick.
   EXPECT_EQ(fills.size(), 2u + tick.size());
 }
@@ -86,8 +83,7 @@ TEST_F(ComboBoxTest, DisabledBoxDrawsItsTickAtHalfOpacity) {
   box.setEnabled(false);
   const auto tick = tickFills(*paintBox());
   ASSERT_FALSE(tick.empty());
-  for (const auto& op : tick)
-    EXPECT_EQ(op.layerOpacity, 0.5f);
+  for (const auto& op : tick) EXPECT_EQ(op.layerOpacity, 0.5f);
 }
 
 TEST_F(ComboBoxTest, LabelFollowsTheHeightOfTheLastPaint) {
@@ -154,8 +150,8 @@ TEST_F(ComboBoxTest, PopUpItemRowStartsRightOfTheTickSquare) {
                         Case{false, false, iconAreaColour, juce::uint8(0.3f * 255.0f)}}) {
     SCOPED_TRACE(::testing::Message() << c.active << c.highlighted);
     RecordingGraphics recorder(100, 24);
-    box.getLookAndFeel().drawPopupMenuItem(recorder.graphics(), {0, 0, 100, 24}, false, c.active, c.highlighted,
-                                           false, false, "Item", {}, nullptr, nullptr);
+    box.getLookAndFeel().drawPopupMenuItem(recorder.graphics(), {0, 0, 100, 24}, false, c.active, c.highlighted, false,
+                                           false, "Item", {}, nullptr, nullptr);
     const auto fills = recorder.fills();
     ASSERT_GE(fills.size(), 1u);
     EXPECT_EQ(fills[0].colour(), c.rowColour);
@@ -175,8 +171,8 @@ TEST_F(ComboBoxTest, PopUpItemRowStartsRightOfTheTickSquare) {
 TEST_F(ComboBoxTest, TickedItemShowsTheTickInItsSquare) {
   paintBox();
   RecordingGraphics recorder(100, 60);
-  box.getLookAndFeel().drawPopupMenuItem(recorder.graphics(), {0, 30, 100, 24}, false, true, false, true, false,
-                                         "Item", {}, nullptr, nullptr);
+  box.getLookAndFeel().drawPopupMenuItem(recorder.graphics(), {0, 30, 100, 24}, false, true, false, true, false, "Item",
+                                         {}, nullptr, nullptr);
   expectTickCentredIn(tickFills(recorder), {5.0f, 35.0f, 10.0f, 10.0f});
 }
 
@@ -227,7 +223,8 @@ TEST(ComboBoxPopUpTest, DestroyedBoxClosesItsOpenPopUpWhileItsLookAndFeelLives) 
   const auto* lookAndFeel = &box->getLookAndFeel();
   const juce::Component* destroyed = box.get();
   auto closedWhileAttached = false;
-  const testsupport::HideWatcher watcher(*window, [&] { closedWhileAttached = &destroyed->getLookAndFeel() == lookAndFeel; });
+  const testsupport::HideWatcher watcher(*window,
+                                         [&] { closedWhileAttached = &destroyed->getLookAndFeel() == lookAndFeel; });
   box.reset();
   EXPECT_TRUE(closedWhileAttached);
   testsupport::deleteDismissedMenus();

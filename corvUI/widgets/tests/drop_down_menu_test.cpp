@@ -38,7 +38,7 @@ DropDownMenuParameterSet distinctColours() {
 }
 
 class DropDownMenuTest : public ::testing::Test {
-protected:
+ protected:
   DropDownMenuTest() : set(distinctColours()), menu(set) {
     menu.setSize(100, 21);
     menu.addItem("100%", 1);
@@ -70,8 +70,7 @@ TEST_F(DropDownMenuTest, HeaderColoursFollowTheState) {
   const Case cases[] = {
       {HeaderState::normal, set.fontColor, set.borderColor, set.arrowColor},
       {HeaderState::hover, set.hoverStateHeaderFontColor, set.hoverStateHeaderBorderColor, set.hoverStateArrowColor},
-      {HeaderState::pressed, set.clickStateHeaderFontColor, set.clickStateHeaderBorderColor,
-       set.clickStateArrowColor},
+      {HeaderState::pressed, set.clickStateHeaderFontColor, set.clickStateHeaderBorderColor, set.clickStateArrowColor},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.state));
@@ -89,8 +88,9 @@ TEST_F(DropDownMenuTest, HeaderColoursFollowTheState) {
 TEST_F(DropDownMenuTest, PaintedBoxIsPressedWhileTheButtonIsDownElseNormal) {
   // The pointer is never over a component without a screen, so the hover
   // state comes only through drawHeader above.
-  for (const auto& [buttonDown, arrow, text] : {std::tuple{false, set.arrowColor, set.fontColor},
-                                                std::tuple{true, set.clickStateArrowColor, set.clickStateHeaderFontColor}}) {
+  for (const auto& [buttonDown, arrow, text] :
+       {std::tuple{false, set.arrowColor, set.fontColor},
+        std::tuple{true, set.clickStateArrowColor, set.clickStateHeaderFontColor}}) {
     RecordingGraphics recorder(100, 21);
     lookAndFeel().drawComboBox(recorder.graphics(), 100, 21, buttonDown, 0, 0, 100, 21, menu);
     const auto fills = recorder.fills();
@@ -196,8 +196,8 @@ TEST_F(DropDownMenuTest, HighlightedItemWritesBlackOnTheSelectionColour) {
   for (const auto& c : {Case{false, false}, Case{false, true}, Case{true, false}}) {
     SCOPED_TRACE(::testing::Message() << c.highlighted << c.ticked);
     RecordingGraphics recorder(100, 60);
-    lookAndFeel().drawPopupMenuItem(recorder.graphics(), {0, 30, 100, 20}, false, true, c.highlighted, c.ticked,
-                                    false, "150%", {}, nullptr, nullptr);
+    lookAndFeel().drawPopupMenuItem(recorder.graphics(), {0, 30, 100, 20}, false, true, c.highlighted, c.ticked, false,
+                                    "150%", {}, nullptr, nullptr);
     const auto texts = recorder.texts();
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0].text, "150%");
@@ -266,7 +266,8 @@ TEST(DropDownMenuPopUpTest, DestroyedMenuClosesItsOpenPopUpWhileItsLookAndFeelLi
   const auto* lookAndFeel = &menu->getLookAndFeel();
   const juce::Component* destroyed = menu.get();
   auto closedWhileAttached = false;
-  const testsupport::HideWatcher watcher(*window, [&] { closedWhileAttached = &destroyed->getLookAndFeel() == lookAndFeel; });
+  const testsupport::HideWatcher watcher(*window,
+                                         [&] { closedWhileAttached = &destroyed->getLookAndFeel() == lookAndFeel; });
   menu.reset();
   EXPECT_TRUE(closedWhileAttached);
   testsupport::deleteDismissedMenus();

@@ -33,7 +33,7 @@ void expectRectangle(juce::Rectangle<float> actual, juce::Rectangle<float> expec
 }
 
 class MeterTest : public ::testing::Test {
-protected:
+ protected:
   MeterTest() : meter(MeterParameterSet{indicator, bottomColour, topColour}) { meter.setSize(20, 200); }
 
   std::vector<RecordingGraphics::Operation> paintFills() {
@@ -202,8 +202,8 @@ TEST_F(MeterTest, EmptyOrReversedRangeFailsAndChangesNothing) {
   meter.setSecondaryLevel(-20.0f);
   meter.setPeakLevel(-10.0f);
 
-  for (const auto& [minimum, maximum] : {std::pair{0.0f, 0.0f}, std::pair{1.0f, -1.0f}, std::pair{nan, 1.0f},
-                                         std::pair{0.0f, nan}}) {
+  for (const auto& [minimum, maximum] :
+       {std::pair{0.0f, 0.0f}, std::pair{1.0f, -1.0f}, std::pair{nan, 1.0f}, std::pair{0.0f, nan}}) {
     SCOPED_TRACE(::testing::PrintToString(minimum) + " " + ::testing::PrintToString(maximum));
     try {
       meter.setRange(minimum, maximum);
@@ -241,8 +241,7 @@ TEST_F(MeterTest, SmallMeterHasAnEmptyCentredBarArea) {
   expectRectangle(meter.getBarArea(), {3.0f, 4.0f, 0.0f, 0.0f});
   meter.setLevel(1.0f);
   meter.setPeakLevel(1.0f);
-  for (const auto& op : paintFills())
-    EXPECT_TRUE(std::isfinite(op.bounds.getY()));
+  for (const auto& op : paintFills()) EXPECT_TRUE(std::isfinite(op.bounds.getY()));
 }
 
 TEST_F(MeterTest, UnboundedRangePaintsFiniteGeometry) {

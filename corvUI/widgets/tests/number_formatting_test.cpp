@@ -102,7 +102,7 @@ TEST(NumberFormattingTest, HostileCountsAreBoundedWhenWriting) {
 
 // Hosts may run plug-ins under a locale whose decimal point is a comma.
 class GermanLocale : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     try {
       previous = std::locale::global(std::locale("de_DE.UTF-8"));

@@ -24,8 +24,7 @@ bool near(juce::Rectangle<float> a, juce::Rectangle<float> b, float tolerance = 
 
 juce::Rectangle<float> unionOfFills(const RecordingGraphics& recording) {
   juce::Rectangle<float> result;
-  for (const auto& fill : recording.fills())
-    result = result.isEmpty() ? fill.bounds : result.getUnion(fill.bounds);
+  for (const auto& fill : recording.fills()) result = result.isEmpty() ? fill.bounds : result.getUnion(fill.bounds);
   return result;
 }
 
@@ -53,8 +52,8 @@ TEST_P(Pictures, StretchesItsDrawingToFillTheComponentExactly) {
   recording.paint(*picture);
 
   RecordingGraphics expected(120, 30);
-  createDrawableFromSvg(param.svg)
-      ->drawWithin(expected.graphics(), {0.0f, 0.0f, 120.0f, 30.0f}, juce::RectanglePlacement::stretchToFit, 1.0f);
+  createDrawableFromSvg(param.svg)->drawWithin(expected.graphics(), {0.0f, 0.0f, 120.0f, 30.0f},
+                                               juce::RectanglePlacement::stretchToFit, 1.0f);
   const auto fills = recording.fills();
   const auto expectedFills = expected.fills();
   ASSERT_FALSE(fills.empty());
@@ -78,8 +77,7 @@ TEST_P(Pictures, PaintsNothingAtZeroSize) {
   recording.paint(*picture);
   EXPECT_TRUE(unionOfFills(recording).isEmpty()) << unionOfFills(recording).toString();
   for (int y = 0; y < 4; ++y)
-    for (int x = 0; x < 4; ++x)
-      EXPECT_EQ(recording.image().getPixelAt(x, y).getAlpha(), 0);
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(recording.image().getPixelAt(x, y).getAlpha(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -100,8 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(FilterIcon, IgnoresTheAspectRatioOfItsDrawing) {
   // The drawings are twice as wide as high; the icon is four times.
-  for (const auto& make : {makePicture<LowShelfFilterIcon>(), makePicture<BellFilterIcon>(),
-                           makePicture<HighShelfFilterIcon>()}) {
+  for (const auto& make :
+       {makePicture<LowShelfFilterIcon>(), makePicture<BellFilterIcon>(), makePicture<HighShelfFilterIcon>()}) {
     const auto icon = make();
     icon->setSize(120, 30);
     RecordingGraphics recording(120, 30);

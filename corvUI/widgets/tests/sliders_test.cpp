@@ -50,8 +50,7 @@ void doubleClick(juce::Component& component, juce::Point<float> position) {
 
 DraggableLabel& valueBoxOf(juce::Slider& slider) {
   auto* box = dynamic_cast<SliderLookAndFeel&>(slider.getLookAndFeel()).textBox.getComponent();
-  if (box == nullptr)
-    throw std::logic_error("slider without a value box");
+  if (box == nullptr) throw std::logic_error("slider without a value box");
   return *box;
 }
 
@@ -88,8 +87,7 @@ std::vector<SubPath> subPathsOf(const juce::Path& path) {
 std::vector<RecordingGraphics::Operation> gradientFills(const RecordingGraphics& recording) {
   std::vector<RecordingGraphics::Operation> result;
   for (const auto& op : recording.fills())
-    if (op.fill.isGradient())
-      result.push_back(op);
+    if (op.fill.isGradient()) result.push_back(op);
   return result;
 }
 
@@ -332,8 +330,7 @@ TEST(MakeSegmentedArcTest, TheLimitEndsTheArcAndLaterSegmentsShrinkToPoints) {
   ASSERT_EQ(pieces.size(), 4u);
   EXPECT_NEAR(angleOf(pieces[0].last, centre), wrapped(knobStart + step - 0.015f), 1e-4f);
   EXPECT_NEAR(angleOf(pieces[1].last, centre), wrapped(limit), 1e-4f);
-  for (std::size_t i = 2; i < 4; ++i)
-    EXPECT_LT(pieces[i].first.getDistanceFrom(pieces[i].last), 1e-3f) << i;
+  for (std::size_t i = 2; i < 4; ++i) EXPECT_LT(pieces[i].first.getDistanceFrom(pieces[i].last), 1e-3f) << i;
 
   for (const auto& piece : subPathsOf(makeSegmentedArc(bounds, 40.0f, knobStart, knobEnd, 0.015f, 4, knobStart)))
     EXPECT_LT(piece.first.getDistanceFrom(piece.last), 1e-3f);
@@ -376,8 +373,7 @@ TEST(KnobTest, AtTheMinimumTheValueArcDrawsNothingAndThePointerPointsDownLeft) {
   RecordingGraphics recording(100, 100);
   recording.paint(knob);
 
-  for (const auto& arc : gradientFills(recording))
-    EXPECT_TRUE(arc.pathInComponent().getBounds().isEmpty());
+  for (const auto& arc : gradientFills(recording)) EXPECT_TRUE(arc.pathInComponent().getBounds().isEmpty());
 
   std::vector<RecordingGraphics::Operation> pointers;
   for (const auto& op : recording.fills())
@@ -447,7 +443,7 @@ TEST(LinearSliderTest, ValueBoxTakesTheRightmost34PixelsAndTheTrackTheRestLessTh
 }
 
 class LinearSliderPresses : public ::testing::Test {
-protected:
+ protected:
   // 200 x 8: the track is x 4 to 162; the framework's thumb radius is 4, so
   // presses count from x 2 to 163.
   LinearSliderPresses() { slider.setBounds(0, 0, 200, 8); }
@@ -501,8 +497,7 @@ TEST(LinearSliderTest, DrawsTrackValueBarFromZeroAndThumb) {
 
   std::vector<RecordingGraphics::Operation> shapes;
   for (const auto& op : recording.fills())
-    if (op.kind == RecordingGraphics::Operation::Kind::fillPath)
-      shapes.push_back(op);
+    if (op.kind == RecordingGraphics::Operation::Kind::fillPath) shapes.push_back(op);
   ASSERT_GE(shapes.size(), 3u);
   // The track spans the slider bounds (x 4 to 162) one pixel high round y 4.
   EXPECT_EQ(shapes[0].colour(), juce::Colour{0xff4b4b4b});
@@ -518,8 +513,7 @@ TEST(LinearSliderTest, DrawsTrackValueBarFromZeroAndThumb) {
   slider.setValue(0.0);
   RecordingGraphics atMinimum(200, 8);
   atMinimum.paint(slider);
-  for (const auto& bar : gradientFills(atMinimum))
-    EXPECT_TRUE(bar.pathInComponent().getBounds().isEmpty());
+  for (const auto& bar : gradientFills(atMinimum)) EXPECT_TRUE(bar.pathInComponent().getBounds().isEmpty());
 }
 
 // ---- Value field ----------------------------------------------------------------

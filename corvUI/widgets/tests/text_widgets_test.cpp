@@ -48,8 +48,7 @@ std::vector<RecordingGraphics::DrawnText> textsOf(juce::Component& component) {
 juce::MouseEvent mouseEventOn(juce::Component& component, bool buttonDown) {
   const auto now = juce::Time::getCurrentTime();
   const auto centre = component.getLocalBounds().getCentre().toFloat();
-  const auto modifiers =
-      buttonDown ? juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier) : juce::ModifierKeys();
+  const auto modifiers = buttonDown ? juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier) : juce::ModifierKeys();
   return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), centre, modifiers,
                           juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
                           juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
@@ -224,11 +223,10 @@ TEST(TextButtonTest, BuildsItsLookAndFeelFromTheSet) {
   EXPECT_EQ(getFontName(lookAndFeel.getFont()), getFontName(defaultButtonSet().font));
   EXPECT_NEAR(lookAndFeel.getFont().getHeightInPoints(), 16.0f, 1.0e-3f);
   const auto& colours = lookAndFeel.getColours();
-  const juce::Colour stored[] = {colours.text,        colours.hoverText,       colours.clickText,
-                                 colours.background,  colours.hoverBackground, colours.clickBackground,
-                                 colours.border,      colours.hoverBorder,     colours.clickBorder};
-  for (std::uint32_t i = 0; i < 9; ++i)
-    EXPECT_EQ(stored[i], juce::Colour(0xff000001 + i)) << "colour " << i;
+  const juce::Colour stored[] = {colours.text,       colours.hoverText,       colours.clickText,
+                                 colours.background, colours.hoverBackground, colours.clickBackground,
+                                 colours.border,     colours.hoverBorder,     colours.clickBorder};
+  for (std::uint32_t i = 0; i < 9; ++i) EXPECT_EQ(stored[i], juce::Colour(0xff000001 + i)) << "colour " << i;
 }
 
 TEST(TextButtonTest, PlateBorderAndTextFollowTheStateAndDisabling) {
@@ -337,9 +335,7 @@ TEST(TextButtonTest, SettersChangeTheLookAndFeel) {
 // ---------------------------------------------------------------------------
 // Text field
 
-TextFieldParameterSet defaultFieldSet() {
-  return std::any_cast<TextFieldParameterSet>(defaultTextFieldParameterSet());
-}
+TextFieldParameterSet defaultFieldSet() { return std::any_cast<TextFieldParameterSet>(defaultTextFieldParameterSet()); }
 
 TextFieldLookAndFeel& lookAndFeelOf(TextField& field) {
   return dynamic_cast<TextFieldLookAndFeel&>(field.getLookAndFeel());
@@ -347,8 +343,7 @@ TextFieldLookAndFeel& lookAndFeelOf(TextField& field) {
 
 bool hasCaret(const juce::Component& component) {
   for (auto* child : component.getChildren())
-    if (dynamic_cast<juce::CaretComponent*>(child) != nullptr || hasCaret(*child))
-      return true;
+    if (dynamic_cast<juce::CaretComponent*>(child) != nullptr || hasCaret(*child)) return true;
   return false;
 }
 
@@ -357,8 +352,7 @@ std::vector<RecordingGraphics::Operation> whiteFills(TextField& field) {
   recorder.paint(field);
   std::vector<RecordingGraphics::Operation> result;
   for (const auto& fill : recorder.fills())
-    if (fill.colour() == juce::Colour(0xffffffff))
-      result.push_back(fill);
+    if (fill.colour() == juce::Colour(0xffffffff)) result.push_back(fill);
   return result;
 }
 
@@ -418,7 +412,7 @@ TEST(TextFieldTest, LineSpacingIsAtLeastOne) {
     float requested;
     float used;
   };
-  const Case cases[] = {{0.5f, 1.0f}, {0.0f, 1.0f}, {-2.0f, 1.0f}, {1.0f, 1.0f},
+  const Case cases[] = {{0.5f, 1.0f}, {0.0f, 1.0f}, {-2.0f, 1.0f},   {1.0f, 1.0f},
                         {1.5f, 1.5f}, {nan, 1.0f},  {infinity, 1.0f}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.requested);
@@ -471,8 +465,7 @@ TEST(TextFieldTest, BackgroundColourFollowsThePointer) {
     juce::Colour colour;
   };
   const Case cases[] = {{false, false, red}, {false, true, green}, {true, false, blue}, {true, true, blue}};
-  for (const auto& c : cases)
-    EXPECT_EQ(lookAndFeel.getBackgroundColour(c.down, c.over), c.colour) << c.down << c.over;
+  for (const auto& c : cases) EXPECT_EQ(lookAndFeel.getBackgroundColour(c.down, c.over), c.colour) << c.down << c.over;
 }
 
 TEST(TextFieldTest, BackgroundIsARoundedAreaHalfAPixelInside) {

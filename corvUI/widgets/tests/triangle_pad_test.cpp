@@ -42,7 +42,7 @@ constexpr float bottom = 182.464005f;
 
 // Writes every notification as a line: "started", "ended" or "moved x y".
 class RecordingListener : public TrianglePad::Listener {
-public:
+ public:
   void positionChanged(juce::Point<float> position) override {
     events.push_back("moved");
     positions.push_back(position);
@@ -57,7 +57,7 @@ public:
 // A pad at its default size with a listener, driven by synthetic mouse events
 // sent straight to the cursor, which covers the pad.
 class TrianglePadGesture : public ::testing::Test {
-protected:
+ protected:
   TrianglePadGesture() {
     pad.setSize(228, 204);
     pad.addListener(&listener);
@@ -76,7 +76,7 @@ protected:
   TrianglePad pad{false};
   RecordingListener listener;
 
-private:
+ private:
   juce::MouseEvent event(juce::Point<float> position, bool dragged) {
     const auto now = juce::Time::getCurrentTime();
     return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), position,
@@ -128,11 +128,11 @@ TEST_P(TrianglePadLayout, BuildsTheTriangleAndSizesTheCursorFromThePad) {
   EXPECT_NEAR(pad.getCursor().getInnerRadius(), 2.7f, 1.0e-5f);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothArtworks, TrianglePadLayout,
-                         ::testing::Values(PadArtwork{false, corvUIArtwork::triangle_svg, corvUIArtwork::triangle_svgSize},
-                                           PadArtwork{true, corvUIArtwork::triangle_micro_svg,
-                                                      corvUIArtwork::triangle_micro_svgSize}),
-                         [](const auto& info) { return info.param.micro ? "Micro" : "Normal"; });
+INSTANTIATE_TEST_SUITE_P(
+    BothArtworks, TrianglePadLayout,
+    ::testing::Values(PadArtwork{false, corvUIArtwork::triangle_svg, corvUIArtwork::triangle_svgSize},
+                      PadArtwork{true, corvUIArtwork::triangle_micro_svg, corvUIArtwork::triangle_micro_svgSize}),
+    [](const auto& info) { return info.param.micro ? "Micro" : "Normal"; });
 
 TEST(TrianglePadSizes, LimitsTheMarginsToTheSizeThatIsLeft) {
   TrianglePad pad(false);
@@ -172,20 +172,19 @@ TEST_P(TrianglePadMapping, NormalisesThePositionToTheTriangleAtItsHeight) {
   EXPECT_TRUE(near(listener.positions.back(), cursor().getNormalisedPosition(), 0.0f));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    DefaultPad, TrianglePadMapping,
-    ::testing::Values(
-        // Beyond the base the cursor lands on it: y is 1, x spans the base.
-        MappingCase{"LeftCornerOfTheBase", {-100.0f, 400.0f}, {-1.0f, 1.0f}},
-        MappingCase{"RightCornerOfTheBase", {400.0f, 400.0f}, {1.0f, 1.0f}},
-        // x is read from the whole pixel: 120.7 counts as 120.
-        MappingCase{"OnTheBaseRightOfTheMiddle", {120.7f, 400.0f}, {0.047174f, 1.0f}},
-        // At the apex the width is nothing: the truncated x lies left of it.
-        MappingCase{"Apex", {apexX, -100.0f}, {-1.0f, -1.0f}},
-        MappingCase{"InsideLeftLow", {60.0f, 150.0f}, {-0.701308f, 0.616265f}},
-        MappingCase{"InsideRightHalfway", {140.0f, 100.0f}, {0.491228f, 0.025248f}},
-        MappingCase{"InsideNearTheApex", {115.5f, 60.0f}, {-0.014432f, -0.447565f}}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(DefaultPad, TrianglePadMapping,
+                         ::testing::Values(
+                             // Beyond the base the cursor lands on it: y is 1, x spans the base.
+                             MappingCase{"LeftCornerOfTheBase", {-100.0f, 400.0f}, {-1.0f, 1.0f}},
+                             MappingCase{"RightCornerOfTheBase", {400.0f, 400.0f}, {1.0f, 1.0f}},
+                             // x is read from the whole pixel: 120.7 counts as 120.
+                             MappingCase{"OnTheBaseRightOfTheMiddle", {120.7f, 400.0f}, {0.047174f, 1.0f}},
+                             // At the apex the width is nothing: the truncated x lies left of it.
+                             MappingCase{"Apex", {apexX, -100.0f}, {-1.0f, -1.0f}},
+                             MappingCase{"InsideLeftLow", {60.0f, 150.0f}, {-0.701308f, 0.616265f}},
+                             MappingCase{"InsideRightHalfway", {140.0f, 100.0f}, {0.491228f, 0.025248f}},
+                             MappingCase{"InsideNearTheApex", {115.5f, 60.0f}, {-0.014432f, -0.447565f}}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST(TrianglePadCursorMapping, ReportsTheCentreWhileTheTriangleHasNoArea) {
   juce::Path empty;
@@ -238,8 +237,8 @@ TEST_F(TrianglePadGesture, DragBeyondTheTriangleKeepsTheCursorOnTheNearestPointO
   drag(0.0f, 100.0f);
   const juce::Point<float> corner(left, bottom);
   const auto edge = juce::Point<float>(apexX, top) - corner;
-  const auto foot = corner + edge * ((juce::Point<float>(0.0f, 100.0f) - corner).getDotProduct(edge) /
-                                     edge.getDotProduct(edge));
+  const auto foot =
+      corner + edge * ((juce::Point<float>(0.0f, 100.0f) - corner).getDotProduct(edge) / edge.getDotProduct(edge));
   EXPECT_TRUE(near(cursor().getPosition(), foot, 0.05f));
   EXPECT_NEAR(listener.positions.back().x, -1.0f, 0.02f);
 }
@@ -283,7 +282,7 @@ TEST_F(TrianglePadGesture, PressOnThePartOfTheCursorOutsideTheTriangleStartsADra
 // ---- Listeners --------------------------------------------------------------
 
 class RemovingListener : public TrianglePad::Listener {
-public:
+ public:
   explicit RemovingListener(TrianglePad& p) : pad(p) {}
   void positionChanged(juce::Point<float>) override { ++moves; }
   void dragStarted() override { pad.removeListener(this); }
@@ -295,7 +294,7 @@ public:
 
 // Listens to the pad and to its cursor alike.
 class ThrowingListener : public TrianglePad::Listener, public TrianglePadCursor::Listener {
-public:
+ public:
   void positionChanged(juce::Point<float>) override { throw std::runtime_error("moved"); }
   void dragStarted() override { throw std::runtime_error("started"); }
   void dragEnded() override { throw std::runtime_error("ended"); }
@@ -342,8 +341,7 @@ TEST_F(TrianglePadGesture, CursorPaintsAWhiteRingAndDotAroundItsCentre) {
   // The ring's stroke of thickness 1 reaches half a pixel beyond the radius.
   EXPECT_TRUE(near(fills[0].bounds, {140.0f - 8.0f, 100.0f - 8.0f, 16.0f, 16.0f}, 0.05f));
   EXPECT_TRUE(near(fills[1].bounds, {140.0f - 2.7f, 100.0f - 2.7f, 5.4f, 5.4f}, 0.05f));
-  for (const auto& fill : fills)
-    EXPECT_EQ(fill.colour(), juce::Colours::white);
+  for (const auto& fill : fills) EXPECT_EQ(fill.colour(), juce::Colours::white);
 }
 
 }  // namespace

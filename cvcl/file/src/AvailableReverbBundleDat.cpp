@@ -12,8 +12,7 @@ namespace {
 void requireWellFormed(const schema::ReverbBundleFile& root) {
   detail::requireReadable(root.version() != nullptr && root.numbers() != nullptr && root.names() != nullptr &&
                           root.bundles() != nullptr);
-  for (const schema::ReverbBundleEntry* bundle : *root.bundles())
-    detail::requireReadable(bundle->name() != nullptr);
+  for (const schema::ReverbBundleEntry* bundle : *root.bundles()) detail::requireReadable(bundle->name() != nullptr);
 }
 
 }  // namespace

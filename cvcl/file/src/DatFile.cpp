@@ -91,8 +91,8 @@ const schema::SampleRateIr& selectSampleRate(const SampleRateIrs& irs, double sa
 std::unique_ptr<cvtl::AudioBuffer<float>> buildImpulseResponse(const schema::SampleRateIr& ir, DecodeBudget& budget) {
   const auto& channels = *ir.channels();
   budget.spend(uint64_t{channels.size()} * channels.Get(0)->samples()->size(), sizeof(float));
-  auto buffer = std::make_unique<cvtl::AudioBuffer<float>>(
-      channels.size(), cvtl::BufferSize{channels.Get(0)->samples()->size()});
+  auto buffer =
+      std::make_unique<cvtl::AudioBuffer<float>>(channels.size(), cvtl::BufferSize{channels.Get(0)->samples()->size()});
   for (flatbuffers::uoffset_t c = 0; c < channels.size(); ++c)
     copySamples(*channels.Get(c)->samples(), buffer->getChannelPointers()[c]);
   return buffer;

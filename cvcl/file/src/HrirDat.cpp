@@ -10,9 +10,7 @@ namespace corvx::cvcl::file {
 
 namespace {
 
-std::string_view nameOf(const schema::HrirSetEntry& set) {
-  return {set.name()->c_str(), set.name()->size()};
-}
+std::string_view nameOf(const schema::HrirSetEntry& set) { return {set.name()->c_str(), set.name()->size()}; }
 
 bool isCompleteGrid(const schema::HrirSetEntry& set) {
   const int32_t resolution = set.resolution();
@@ -54,8 +52,8 @@ std::unique_ptr<IHrirSet> HrirDat::getHrirSet(const std::string& name) const {
     for (const schema::HrirDirection* direction : *set->directions())
       impulseResponses.push_back(
           detail::buildImpulseResponse(detail::selectSampleRate(*direction->irs(), sampleRate_), budget));
-    return factory_->createHrirSet(set->id(), std::string(nameOf(*set)),
-                                   static_cast<uint64_t>(set->resolution()), std::move(impulseResponses));
+    return factory_->createHrirSet(set->id(), std::string(nameOf(*set)), static_cast<uint64_t>(set->resolution()),
+                                   std::move(impulseResponses));
   }
   throw FlatBufferDatFileHrirNotFoundException();
 }

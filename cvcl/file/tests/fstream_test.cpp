@@ -90,12 +90,12 @@ TEST_P(InvalidUtf8PathTest, PassesOutOfAReader) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sequences, InvalidUtf8PathTest,
-                         ::testing::Values("a\x80.dat",            // lone continuation byte
-                                           "a\xC3.dat",            // cut-off sequence
-                                           "a\xC3",                // cut off at the end
-                                           "a\xC0\xAF.dat",        // overlong '/'
-                                           "a\xE0\x80\xAF.dat",    // overlong '/', three bytes
-                                           "a\xED\xA0\x80.dat",    // surrogate
+                         ::testing::Values("a\x80.dat",              // lone continuation byte
+                                           "a\xC3.dat",              // cut-off sequence
+                                           "a\xC3",                  // cut off at the end
+                                           "a\xC0\xAF.dat",          // overlong '/'
+                                           "a\xE0\x80\xAF.dat",      // overlong '/', three bytes
+                                           "a\xED\xA0\x80.dat",      // surrogate
                                            "a\xF4\x90\x80\x80.dat",  // above U+10FFFF
                                            "a\xFF.dat"));
 

@@ -77,20 +77,20 @@ TEST_P(HrirLookupTest, FoldsTheDirectionOntoTheGrid) {
   EXPECT_EQ(directionOf(set->getHrir(GetParam().azimuth, GetParam().elevation)), GetParam().element);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Resolution90, HrirLookupTest,
-    ::testing::Values(Direction{0, 0, 7}, Direction{-180, 0, 9}, Direction{180, 0, 9},  // both ends: index 4
-                      Direction{-179, 0, 5}, Direction{270, 0, 6}, Direction{540, 0, 9}, Direction{-540, 0, 9},
-                      Direction{0, 90, 12}, Direction{0, -90, 2}, Direction{0, 450, 12},
-                      Direction{30, 120, 6},     // elevation 60, azimuth -30
-                      Direction{90, 100, 6},     // elevation 80, azimuth -90
-                      Direction{90, -100, 1},    // elevation -80, azimuth -90
-                      Direction{90, 300, 8},     // elevation 60, azimuth kept
-                      Direction{90, -300, 3},    // elevation -60, azimuth kept
-                      Direction{90, 270, 13},    // elevation 90, azimuth kept
-                      Direction{90, 180, 6},     // elevation 0, azimuth -90
-                      Direction{INT_MIN, 100, 8},      // azimuth -128 turned round to 128
-                      Direction{INT_MAX, INT_MIN, 0}));  // elevation -52, azimuth 127 turned round
+INSTANTIATE_TEST_SUITE_P(Resolution90, HrirLookupTest,
+                         ::testing::Values(Direction{0, 0, 7}, Direction{-180, 0, 9},
+                                           Direction{180, 0, 9},  // both ends: index 4
+                                           Direction{-179, 0, 5}, Direction{270, 0, 6}, Direction{540, 0, 9},
+                                           Direction{-540, 0, 9}, Direction{0, 90, 12}, Direction{0, -90, 2},
+                                           Direction{0, 450, 12}, Direction{30, 120, 6},  // elevation 60, azimuth -30
+                                           Direction{90, 100, 6},                         // elevation 80, azimuth -90
+                                           Direction{90, -100, 1},                        // elevation -80, azimuth -90
+                                           Direction{90, 300, 8},                         // elevation 60, azimuth kept
+                                           Direction{90, -300, 3},                        // elevation -60, azimuth kept
+                                           Direction{90, 270, 13},                        // elevation 90, azimuth kept
+                                           Direction{90, 180, 6},                         // elevation 0, azimuth -90
+                                           Direction{INT_MIN, 100, 8},        // azimuth -128 turned round to 128
+                                           Direction{INT_MAX, INT_MIN, 0}));  // elevation -52, azimuth 127 turned round
 
 TEST(HrirSetTest, RejectsAGridItsImpulseResponsesDoNotCover) {
   Factory factory;

@@ -25,10 +25,14 @@ enum class Kind { Hrir, Mrir, Mrcv, Reir };
 
 const char* nameOf(Kind kind) {
   switch (kind) {
-    case Kind::Hrir: return "Hrir";
-    case Kind::Mrir: return "Mrir";
-    case Kind::Mrcv: return "Mrcv";
-    case Kind::Reir: return "Reir";
+    case Kind::Hrir:
+      return "Hrir";
+    case Kind::Mrir:
+      return "Mrir";
+    case Kind::Mrcv:
+      return "Mrcv";
+    case Kind::Reir:
+      return "Reir";
   }
   return "";
 }
@@ -39,10 +43,14 @@ Bytes fixture(const std::string& name) { return testing::readBytes(testing::fixt
 
 Bytes validBytes(Kind kind) {
   switch (kind) {
-    case Kind::Hrir: return testing::buildHrirFile(HrirFileSpec{});
-    case Kind::Mrir: return fixture("mrir-valid");
-    case Kind::Mrcv: return fixture("mrcv-valid");
-    case Kind::Reir: return fixture("reir-valid");
+    case Kind::Hrir:
+      return testing::buildHrirFile(HrirFileSpec{});
+    case Kind::Mrir:
+      return fixture("mrir-valid");
+    case Kind::Mrcv:
+      return fixture("mrcv-valid");
+    case Kind::Reir:
+      return fixture("reir-valid");
   }
   return {};
 }

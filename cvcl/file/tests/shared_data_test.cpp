@@ -40,7 +40,7 @@ Bytes finished(Builder& builder) {
 // One impulse response at 48000 Hz whose channels all name the same table,
 // and so the same samples.
 fb::Offset<fb::Vector<fb::Offset<schema::SampleRateIr>>> sharedChannels(fb::FlatBufferBuilder& builder,
-                                                                       size_t channelCount, size_t length) {
+                                                                        size_t channelCount, size_t length) {
   const auto channel = schema::CreateIrChannel(builder, builder.CreateVector(std::vector<float>(length, kSample)));
   const auto channels = builder.CreateVector(std::vector<fb::Offset<schema::IrChannel>>(channelCount, channel));
   return builder.CreateVector(std::vector{schema::CreateSampleRateIr(builder, kRate, channels)});
@@ -52,7 +52,8 @@ Bytes reirFile(size_t channelCount, size_t length) {
   fb::FlatBufferBuilder builder;
   const auto irs = sharedChannels(builder, channelCount, length);
   const auto entry = schema::CreateRirEntry(builder, 1, builder.CreateString("Hall"), 1.0f, irs);
-  schema::FinishRirFileBuffer(builder, schema::CreateRirFile(builder, &kVersion, builder.CreateVector(std::vector{entry})));
+  schema::FinishRirFileBuffer(builder,
+                              schema::CreateRirFile(builder, &kVersion, builder.CreateVector(std::vector{entry})));
   return finished(builder);
 }
 
@@ -69,10 +70,11 @@ Bytes mrirFile(size_t channelCount, size_t length) {
 Bytes hrirFile(int32_t resolution, size_t length) {
   fb::FlatBufferBuilder builder;
   const auto direction = schema::CreateHrirDirection(builder, sharedChannels(builder, 1, length));
-  const auto directions = builder.CreateVector(
-      std::vector<fb::Offset<schema::HrirDirection>>(testing::gridSize(resolution), direction));
+  const auto directions =
+      builder.CreateVector(std::vector<fb::Offset<schema::HrirDirection>>(testing::gridSize(resolution), direction));
   const auto set = schema::CreateHrirSetEntry(builder, 1, builder.CreateString("Set"), resolution, directions);
-  schema::FinishHrirFileBuffer(builder, schema::CreateHrirFile(builder, &kVersion, builder.CreateVector(std::vector{set})));
+  schema::FinishHrirFileBuffer(builder,
+                               schema::CreateHrirFile(builder, &kVersion, builder.CreateVector(std::vector{set})));
   return finished(builder);
 }
 

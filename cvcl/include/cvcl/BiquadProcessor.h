@@ -26,12 +26,12 @@ class BiquadProcessor final : public IBiquadProcessor {
 
  private:
   friend void processCascade(BiquadProcessor& first, BiquadProcessor& second, float* samples, uint64_t count);
-// processCascade over two blocks of count samples each (two channels), the
-// four filters in step; the same bits as the two cascades one after the other.
-void processCascadePair(BiquadProcessor& firstA, BiquadProcessor& secondA, float* a, BiquadProcessor& firstB,
-                        BiquadProcessor& secondB, float* b, uint64_t count);
-  friend void processCascadePair(BiquadProcessor& firstA, BiquadProcessor& secondA, float* a,
-                                 BiquadProcessor& firstB, BiquadProcessor& secondB, float* b, uint64_t count);
+  // processCascade over two blocks of count samples each (two channels), the
+  // four filters in step; the same bits as the two cascades one after the other.
+  void processCascadePair(BiquadProcessor& firstA, BiquadProcessor& secondA, float* a, BiquadProcessor& firstB,
+                          BiquadProcessor& secondB, float* b, uint64_t count);
+  friend void processCascadePair(BiquadProcessor& firstA, BiquadProcessor& secondA, float* a, BiquadProcessor& firstB,
+                                 BiquadProcessor& secondB, float* b, uint64_t count);
 
   BiquadCoefficients coefficients_;
   float z1_ = 0.0f;

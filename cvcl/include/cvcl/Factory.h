@@ -17,8 +17,9 @@ class Factory final : public IFactory {
                                                 std::unique_ptr<file::Ifstream> stream) override;
   std::unique_ptr<file::IAvailableReverbBundleDat> createAvailableReverbBundleDat(
       const std::string& utf8Path, std::unique_ptr<file::Ifstream> stream) override;
-  std::unique_ptr<IBiquadCoefficientGenerator> createBiquadCoefficientGenerator(
-      int filterType, double sampleRate, float frequency, float gain, float q) override;
+  std::unique_ptr<IBiquadCoefficientGenerator> createBiquadCoefficientGenerator(int filterType, double sampleRate,
+                                                                                float frequency, float gain,
+                                                                                float q) override;
   std::unique_ptr<IBiquadCoefficientConverter> createPeakCoefficientConverter() override;
   std::unique_ptr<IBiquadCoefficientConverter> createHighpassCoefficientConverter() override;
   std::unique_ptr<IBiquadCoefficientConverter> createLowpassCoefficientConverter() override;

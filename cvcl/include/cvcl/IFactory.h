@@ -40,8 +40,10 @@ class IFactory {
                                                         std::unique_ptr<file::Ifstream> stream) = 0;
   virtual std::unique_ptr<file::IAvailableReverbBundleDat> createAvailableReverbBundleDat(
       const std::string& utf8Path, std::unique_ptr<file::Ifstream> stream) = 0;
-  virtual std::unique_ptr<IBiquadCoefficientGenerator> createBiquadCoefficientGenerator(
-      int filterType, double sampleRate, float frequency, float gain, float q) = 0;
+  virtual std::unique_ptr<IBiquadCoefficientGenerator> createBiquadCoefficientGenerator(int filterType,
+                                                                                        double sampleRate,
+                                                                                        float frequency, float gain,
+                                                                                        float q) = 0;
   virtual std::unique_ptr<IBiquadCoefficientConverter> createPeakCoefficientConverter() = 0;
   virtual std::unique_ptr<IBiquadCoefficientConverter> createHighpassCoefficientConverter() = 0;
   virtual std::unique_ptr<IBiquadCoefficientConverter> createLowpassCoefficientConverter() = 0;

@@ -75,8 +75,7 @@ class InternalAudioBufferMemory final : public IAudioBufferMemory<SampleType> {
   // std::bad_alloc and leaves the memory as it was; the product of channels
   // and samples must not wrap around into a small allocation.
   void setSize(uint64_t numChannels, const BufferSize& size) override {
-    if (numChannels > pointers_.max_size() ||
-        (numChannels != 0 && size.samples > samples_.max_size() / numChannels))
+    if (numChannels > pointers_.max_size() || (numChannels != 0 && size.samples > samples_.max_size() / numChannels))
       throw std::bad_alloc();
     std::vector<SampleType> samples(numChannels * size.samples, SampleType{});
     std::vector<SampleType*> pointers(numChannels, nullptr);

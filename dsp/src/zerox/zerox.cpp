@@ -142,8 +142,7 @@ void zerox_set_skip(ZeroX* zerox, uint64_t skip) {
 void zerox_set_min_length(ZeroX* zerox, uint64_t min_length) { zerox->min_length = min_length; }
 
 void zerox_process(ZeroX* z, float* samples, uint64_t count) {
-  Scan scan{z->skip,           z->min_length,     z->timeout, z->skip_countdown,
-            z->since_crossing, z->since_trigger, z->peak};
+  Scan scan{z->skip, z->min_length, z->timeout, z->skip_countdown, z->since_crossing, z->since_trigger, z->peak};
   // Between samples since_trigger < timeout: the timeout fires on the sample
   // at which it reaches timeout, which the quiet run leaves to `step`.
   for (uint64_t i = 0; i < count;) {

@@ -23,8 +23,7 @@ std::unique_ptr<IDelayedAction> Factory::createDelayedAction(std::function<void(
   return std::make_unique<DelayedAction>(std::move(taken), delay);
 }
 
-std::unique_ptr<IPresenter> Factory::createUrlButtonPresenter(std::unique_ptr<IButton> view,
-                                                              IUrlOpener& urlOpener) {
+std::unique_ptr<IPresenter> Factory::createUrlButtonPresenter(std::unique_ptr<IButton> view, IUrlOpener& urlOpener) {
   return std::make_unique<UrlButtonPresenter>(std::move(view), urlOpener);
 }
 
@@ -33,8 +32,7 @@ std::unique_ptr<IPresenter> Factory::createComponentEnablementPresenter(std::uni
   return std::make_unique<ComponentEnablementPresenter>(std::move(view), value);
 }
 
-std::unique_ptr<IPresenter> Factory::createTextEditorPresenter(std::unique_ptr<ITextEditor> view,
-                                                               IStringValue& value) {
+std::unique_ptr<IPresenter> Factory::createTextEditorPresenter(std::unique_ptr<ITextEditor> view, IStringValue& value) {
   return std::make_unique<TextEditorPresenter>(std::move(view), value);
 }
 
@@ -43,24 +41,23 @@ std::unique_ptr<IPresenter> Factory::createComponentVisibilityPresenter(std::uni
   return std::make_unique<ComponentVisibilityPresenter>(std::move(view), value);
 }
 
-std::unique_ptr<IPresenter> Factory::createVisibilityButtonPresenter(std::unique_ptr<IButton> view,
-                                                                     IBoolValue& value) {
+std::unique_ptr<IPresenter> Factory::createVisibilityButtonPresenter(std::unique_ptr<IButton> view, IBoolValue& value) {
   return std::make_unique<VisibilityButtonPresenter>(std::move(view), value);
 }
 
-std::unique_ptr<ISynchronizer> Factory::createVisualizerVisibilitySynchronizer(
-    IBoolValue& visualizerVisible, IBoolValue& visualizerVisibilityDecision, IBoolValue& overlayVisible) {
+std::unique_ptr<ISynchronizer> Factory::createVisualizerVisibilitySynchronizer(IBoolValue& visualizerVisible,
+                                                                               IBoolValue& visualizerVisibilityDecision,
+                                                                               IBoolValue& overlayVisible) {
   return std::make_unique<VisualizerVisibilitySynchronizer>(visualizerVisible, visualizerVisibilityDecision,
                                                             overlayVisible);
 }
 
-std::unique_ptr<ISynchronizer> Factory::createWarningOverlayVisibilitySynchronizer(
-    IBoolValue& overlayVisible, IBoolValue& processingSupported) {
+std::unique_ptr<ISynchronizer> Factory::createWarningOverlayVisibilitySynchronizer(IBoolValue& overlayVisible,
+                                                                                   IBoolValue& processingSupported) {
   return std::make_unique<WarningOverlayVisibilitySynchronizer>(overlayVisible, processingSupported);
 }
 
-std::unique_ptr<IPresenter> Factory::createMouseHoldPresenter(std::unique_ptr<IClickable> view,
-                                                              IBoolValue& value) {
+std::unique_ptr<IPresenter> Factory::createMouseHoldPresenter(std::unique_ptr<IClickable> view, IBoolValue& value) {
   return std::make_unique<MouseHoldPresenter>(std::move(view), value);
 }
 
@@ -75,12 +72,13 @@ std::unique_ptr<IPresenter> Factory::createConstrainedResizeComponentPresenter(
                                                                visualizerVisibilityDecision, overlayVisible);
 }
 
-std::unique_ptr<ISynchronizer> Factory::createUiScaleSynchronizer(
-    IScreenSizeChangeNotifier& screenSizeChangeNotifier, IFloatValue& requested, IFloatValue& effective,
-    IBoolValue& visualizerVisibilityDecision, IBoolValue& overlayVisible, Size baseSize, int collapseHeight) {
+std::unique_ptr<ISynchronizer> Factory::createUiScaleSynchronizer(IScreenSizeChangeNotifier& screenSizeChangeNotifier,
+                                                                  IFloatValue& requested, IFloatValue& effective,
+                                                                  IBoolValue& visualizerVisibilityDecision,
+                                                                  IBoolValue& overlayVisible, Size baseSize,
+                                                                  int collapseHeight) {
   return std::make_unique<UiScaleSynchronizer>(screenSizeChangeNotifier, requested, effective,
-                                               visualizerVisibilityDecision, overlayVisible, baseSize,
-                                               collapseHeight);
+                                               visualizerVisibilityDecision, overlayVisible, baseSize, collapseHeight);
 }
 
 std::unique_ptr<IFloatValue> Factory::createFloatValue(float& variable) {
@@ -97,14 +95,13 @@ std::unique_ptr<IBoolValue> Factory::createBoolValue(bool& variable) { return st
 std::unique_ptr<IPresenter> Factory::createVisualizerTogglePresenter(std::unique_ptr<IToggleButton> view,
                                                                      IBoolValue& visualizerVisible,
                                                                      IBoolValue& visualizerVisibilityDecision) {
-  return std::make_unique<VisualizerTogglePresenter>(std::move(view), visualizerVisible,
-                                                     visualizerVisibilityDecision);
+  return std::make_unique<VisualizerTogglePresenter>(std::move(view), visualizerVisible, visualizerVisibilityDecision);
 }
 
 std::unique_ptr<IPresenter> Factory::createComponentPositionTogglePresenter(std::unique_ptr<IPositionable> view,
                                                                             IBoolValue& visualizerVisibilityDecision,
-                                                                            IBoolValue& overlayVisible,
-                                                                            int expandedY, int collapsedY) {
+                                                                            IBoolValue& overlayVisible, int expandedY,
+                                                                            int collapsedY) {
   return std::make_unique<ComponentPositionTogglePresenter>(std::move(view), visualizerVisibilityDecision,
                                                             overlayVisible, expandedY, collapsedY);
 }

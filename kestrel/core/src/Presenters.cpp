@@ -41,8 +41,7 @@ std::string percentText(double percent) {
 
 }  // namespace
 
-BaseExtent editorBaseExtent(Size baseSize, int collapseHeight, bool visualizerVisibilityDecision,
-                            bool overlayVisible) {
+BaseExtent editorBaseExtent(Size baseSize, int collapseHeight, bool visualizerVisibilityDecision, bool overlayVisible) {
   const auto width = static_cast<float>(baseSize.width);
   const auto height = static_cast<float>(baseSize.height);
   if (isExpanded(visualizerVisibilityDecision, overlayVisible)) return {width, height};
@@ -97,9 +96,11 @@ ComponentVisibilityPresenter::ComponentVisibilityPresenter(std::unique_ptr<IShow
 
 void ComponentVisibilityPresenter::valueChanged(bool) { view->setVisible(value.getValue()); }
 
-ConstrainedResizeComponentPresenter::ConstrainedResizeComponentPresenter(
-    IConstrainedResizeComponent& view, IFloatValue& requested, IFloatValue& effective, Size baseSize,
-    int collapseHeight, IBoolValue& visualizerVisibilityDecision, IBoolValue& overlayVisible)
+ConstrainedResizeComponentPresenter::ConstrainedResizeComponentPresenter(IConstrainedResizeComponent& view,
+                                                                         IFloatValue& requested, IFloatValue& effective,
+                                                                         Size baseSize, int collapseHeight,
+                                                                         IBoolValue& visualizerVisibilityDecision,
+                                                                         IBoolValue& overlayVisible)
     : view(view),
       requested(requested),
       effective(effective),
@@ -127,8 +128,8 @@ void ConstrainedResizeComponentPresenter::valueChanged(float) { applySize(); }
 void ConstrainedResizeComponentPresenter::valueChanged(bool) { applySize(); }
 
 void ConstrainedResizeComponentPresenter::applySize() {
-  const BaseExtent base = editorBaseExtent(baseSize, collapseHeight, visualizerVisibilityDecision.getValue(),
-                                           overlayVisible.getValue());
+  const BaseExtent base =
+      editorBaseExtent(baseSize, collapseHeight, visualizerVisibilityDecision.getValue(), overlayVisible.getValue());
   const float scale = effective.getValue();
   view.setFixedAspectRatio(base.width / base.height);
   view.setSizeLimits({toPixels(base.width * 0.5f), toPixels(base.height * 0.5f)},
@@ -144,9 +145,8 @@ void MouseHoldPresenter::mouseDown() { value.setValue(!value.getValue()); }
 void MouseHoldPresenter::mouseUp() { value.setValue(!value.getValue()); }
 
 ComponentResizePresenter::ComponentResizePresenter(std::unique_ptr<IResizable> view,
-                                                   IBoolValue& visualizerVisibilityDecision,
-                                                   IBoolValue& overlayVisible, Size expandedSize,
-                                                   Size collapsedSize)
+                                                   IBoolValue& visualizerVisibilityDecision, IBoolValue& overlayVisible,
+                                                   Size expandedSize, Size collapsedSize)
     : view(requireView(std::move(view))),
       visualizerVisibilityDecision(visualizerVisibilityDecision),
       overlayVisible(overlayVisible),
@@ -159,11 +159,10 @@ void ComponentResizePresenter::valueChanged(bool) { applySize(); }
 
 void ComponentResizePresenter::applySize() {
   view->setSize(isExpanded(visualizerVisibilityDecision.getValue(), overlayVisible.getValue()) ? expandedSize
-                                                                                              : collapsedSize);
+                                                                                               : collapsedSize);
 }
 
-VisualizerTogglePresenter::VisualizerTogglePresenter(std::unique_ptr<IToggleButton> view,
-                                                     IBoolValue& visualizerVisible,
+VisualizerTogglePresenter::VisualizerTogglePresenter(std::unique_ptr<IToggleButton> view, IBoolValue& visualizerVisible,
                                                      IBoolValue& visualizerVisibilityDecision)
     : view(requireView(std::move(view))),
       visualizerVisible(visualizerVisible),
@@ -196,8 +195,7 @@ ComponentPositionTogglePresenter::ComponentPositionTogglePresenter(std::unique_p
 void ComponentPositionTogglePresenter::valueChanged(bool) { applyPosition(); }
 
 void ComponentPositionTogglePresenter::applyPosition() {
-  view->setY(isExpanded(visualizerVisibilityDecision.getValue(), overlayVisible.getValue()) ? expandedY
-                                                                                           : collapsedY);
+  view->setY(isExpanded(visualizerVisibilityDecision.getValue(), overlayVisible.getValue()) ? expandedY : collapsedY);
 }
 
 }  // namespace corvx::kestrel::core

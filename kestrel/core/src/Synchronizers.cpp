@@ -20,8 +20,8 @@ bool fitsStrictlyInside(float extent, float scale, int32_t screenExtent) {
 // The largest step strictly below `scale`: 2.0 above the steps, and 0.5 when
 // no step lies below it (scales of 0.5 or less, and NaN).
 float stepBelow(float scale) {
-  const auto firstNotSmaller = std::find_if(uiScaleSteps.begin(), uiScaleSteps.end(),
-                                            [scale](float step) { return !(step < scale); });
+  const auto firstNotSmaller =
+      std::find_if(uiScaleSteps.begin(), uiScaleSteps.end(), [scale](float step) { return !(step < scale); });
   if (firstNotSmaller == uiScaleSteps.begin()) return uiScaleSteps.front();
   return *std::prev(firstNotSmaller);
 }
@@ -38,8 +38,7 @@ void WarningOverlayVisibilitySynchronizer::valueChanged(bool) {
   overlayVisible.setValue(!processingSupported.getValue());
 }
 
-OverlayVisibilitySynchronizer::OverlayVisibilitySynchronizer(IBoolValue& target,
-                                                             IOverlaysVisibilityStateBundle& bundle)
+OverlayVisibilitySynchronizer::OverlayVisibilitySynchronizer(IBoolValue& target, IOverlaysVisibilityStateBundle& bundle)
     : target(target), bundle(bundle) {
   valueChanged(bundle.getWarningOverlayVisibility().getValue());
 }
@@ -61,10 +60,9 @@ void VisualizerVisibilitySynchronizer::valueChanged(bool) {
   visualizerVisible.setValue(visualizerVisibilityDecision.getValue() && !overlayVisible.getValue());
 }
 
-UiScaleSynchronizer::UiScaleSynchronizer(IScreenSizeChangeNotifier& screenSizeChangeNotifier,
-                                         IFloatValue& requested, IFloatValue& effective,
-                                         IBoolValue& visualizerVisibilityDecision, IBoolValue& overlayVisible,
-                                         Size baseSize, int collapseHeight)
+UiScaleSynchronizer::UiScaleSynchronizer(IScreenSizeChangeNotifier& screenSizeChangeNotifier, IFloatValue& requested,
+                                         IFloatValue& effective, IBoolValue& visualizerVisibilityDecision,
+                                         IBoolValue& overlayVisible, Size baseSize, int collapseHeight)
     : screenSizeChangeNotifier(screenSizeChangeNotifier),
       requested(requested),
       effective(effective),
@@ -82,12 +80,12 @@ void UiScaleSynchronizer::valueChanged(float) { applyScale(); }
 void UiScaleSynchronizer::valueChanged(bool) { applyScale(); }
 
 void UiScaleSynchronizer::applyScale() {
-  const BaseExtent base = editorBaseExtent(baseSize, collapseHeight, visualizerVisibilityDecision.getValue(),
-                                           overlayVisible.getValue());
+  const BaseExtent base =
+      editorBaseExtent(baseSize, collapseHeight, visualizerVisibilityDecision.getValue(), overlayVisible.getValue());
   const Size screen = screenSizeChangeNotifier.getScreenSize();
   const float scale = requested.getValue();
-  const bool fits = fitsStrictlyInside(base.width, scale, screen.width) &&
-                    fitsStrictlyInside(base.height, scale, screen.height);
+  const bool fits =
+      fitsStrictlyInside(base.width, scale, screen.width) && fitsStrictlyInside(base.height, scale, screen.height);
   effective.setValue(fits ? scale : stepBelow(scale));
 }
 

@@ -145,7 +145,9 @@ TEST_P(FactoryBinders, PushWhatTheirRuleSaysListenWhereTheyShouldAndLeaveNothing
 }
 
 const std::vector<BinderRow> binderRows{
-    {"UrlButtonPresenter", true, {},
+    {"UrlButtonPresenter",
+     true,
+     {},
      [](Rig& rig) -> Product {
        FakeButton* button = nullptr;
        Product p = rig.factory.createUrlButtonPresenter(rig.own(button), rig.urlOpener);
@@ -155,14 +157,18 @@ const std::vector<BinderRow> binderRows{
        EXPECT_EQ(rig.urlOpener.openUrlCalls, 1);
        return p;
      }},
-    {"ComponentEnablementPresenter", true, {"yes"},
+    {"ComponentEnablementPresenter",
+     true,
+     {"yes"},
      [](Rig& rig) -> Product {
        FakeEnableable* view = nullptr;
        Product p = rig.factory.createComponentEnablementPresenter(rig.own(view), rig.yes);
        EXPECT_EQ(view->enabledCalls, std::vector<bool>{true});
        return p;
      }},
-    {"TextEditorPresenter", true, {},
+    {"TextEditorPresenter",
+     true,
+     {},
      [](Rig& rig) -> Product {
        FakeTextEditor* editor = nullptr;
        Product p = rig.factory.createTextEditorPresenter(rig.own(editor), rig.source);
@@ -173,14 +179,18 @@ const std::vector<BinderRow> binderRows{
        EXPECT_EQ(rig.source.getValue(), "typed");
        return p;
      }},
-    {"ComponentVisibilityPresenter", true, {"yes"},
+    {"ComponentVisibilityPresenter",
+     true,
+     {"yes"},
      [](Rig& rig) -> Product {
        FakeShowable* view = nullptr;
        Product p = rig.factory.createComponentVisibilityPresenter(rig.own(view), rig.yes);
        EXPECT_EQ(view->visibleCalls, std::vector<bool>{true});
        return p;
      }},
-    {"VisibilityButtonPresenter", true, {},
+    {"VisibilityButtonPresenter",
+     true,
+     {},
      [](Rig& rig) -> Product {
        FakeButton* button = nullptr;
        Product p = rig.factory.createVisibilityButtonPresenter(rig.own(button), rig.yes);
@@ -190,7 +200,9 @@ const std::vector<BinderRow> binderRows{
        EXPECT_FALSE(rig.yes.getValue());
        return p;
      }},
-    {"VisualizerVisibilitySynchronizer", false, {"yes", "alsoNo"},
+    {"VisualizerVisibilitySynchronizer",
+     false,
+     {"yes", "alsoNo"},
      [](Rig& rig) -> Product {
        // Decided (yes) and no overlay (alsoNo): visible (no) turns true.
        Product p = rig.factory.createVisualizerVisibilitySynchronizer(rig.no, rig.yes, rig.alsoNo);
@@ -199,14 +211,18 @@ const std::vector<BinderRow> binderRows{
        EXPECT_TRUE(rig.alsoNo.sets.empty());
        return p;
      }},
-    {"WarningOverlayVisibilitySynchronizer", false, {"alsoNo"},
+    {"WarningOverlayVisibilitySynchronizer",
+     false,
+     {"alsoNo"},
      [](Rig& rig) -> Product {
        Product p = rig.factory.createWarningOverlayVisibilitySynchronizer(rig.no, rig.alsoNo);
        EXPECT_EQ(rig.no.sets, std::vector<bool>{true});
        EXPECT_TRUE(rig.alsoNo.sets.empty());
        return p;
      }},
-    {"MouseHoldPresenter", true, {},
+    {"MouseHoldPresenter",
+     true,
+     {},
      [](Rig& rig) -> Product {
        FakeClickable* logo = nullptr;
        Product p = rig.factory.createMouseHoldPresenter(rig.own(logo), rig.no);
@@ -216,13 +232,17 @@ const std::vector<BinderRow> binderRows{
        EXPECT_TRUE(rig.no.getValue());
        return p;
      }},
-    {"ScalePresenter", false, {"effective"},
+    {"ScalePresenter",
+     false,
+     {"effective"},
      [](Rig& rig) -> Product {
        Product p = rig.factory.createScalePresenter(rig.scaleComponent, rig.effective);
        EXPECT_EQ(rig.scaleComponent.scaleCalls, std::vector<float>{0.75f});
        return p;
      }},
-    {"ConstrainedResizeComponentPresenter", false, {"effective", "window", "yes", "no"},
+    {"ConstrainedResizeComponentPresenter",
+     false,
+     {"effective", "window", "yes", "no"},
      [](Rig& rig) -> Product {
        Product p = rig.factory.createConstrainedResizeComponentPresenter(rig.window, rig.requested, rig.effective,
                                                                          {1024, 500}, 295, rig.yes, rig.no);
@@ -236,7 +256,9 @@ const std::vector<BinderRow> binderRows{
        EXPECT_TRUE(rig.effective.sets.empty());
        return p;
      }},
-    {"UiScaleSynchronizer", false, {"screen", "requested", "yes", "no"},
+    {"UiScaleSynchronizer",
+     false,
+     {"screen", "requested", "yes", "no"},
      [](Rig& rig) -> Product {
        Product p = rig.factory.createUiScaleSynchronizer(rig.screen, rig.requested, rig.effective, rig.yes, rig.no,
                                                          {1024, 500}, 295);
@@ -244,7 +266,9 @@ const std::vector<BinderRow> binderRows{
        EXPECT_TRUE(rig.requested.sets.empty());
        return p;
      }},
-    {"VisualizerTogglePresenter", true, {},
+    {"VisualizerTogglePresenter",
+     true,
+     {},
      [](Rig& rig) -> Product {
        FakeToggleButton* toggle = nullptr;
        Product p = rig.factory.createVisualizerTogglePresenter(rig.own(toggle), rig.no, rig.yes);
@@ -254,29 +278,37 @@ const std::vector<BinderRow> binderRows{
        EXPECT_TRUE(rig.yes.sets.empty());
        return p;
      }},
-    {"ComponentPositionTogglePresenter", true, {"no", "alsoNo"},
+    {"ComponentPositionTogglePresenter",
+     true,
+     {"no", "alsoNo"},
      [](Rig& rig) -> Product {
        FakePositionable* view = nullptr;
        Product p = rig.factory.createComponentPositionTogglePresenter(rig.own(view), rig.no, rig.alsoNo, 378, 83);
        EXPECT_EQ(view->yCalls, std::vector<int>{83});
        return p;
      }},
-    {"OverlayVisibilitySynchronizer", false, {"yes"},
+    {"OverlayVisibilitySynchronizer",
+     false,
+     {"yes"},
      [](Rig& rig) -> Product {
        rig.bundle.handedOut = &rig.yes;
        Product p = rig.factory.createOverlayVisibilitySynchronizer(rig.no, rig.bundle);
        EXPECT_EQ(rig.no.sets, std::vector<bool>{true});
        return p;
      }},
-    {"ComponentResizePresenter", true, {"no", "alsoNo"},
+    {"ComponentResizePresenter",
+     true,
+     {"no", "alsoNo"},
      [](Rig& rig) -> Product {
        FakeResizable* panel = nullptr;
-       Product p = rig.factory.createComponentResizePresenter(rig.own(panel), rig.no, rig.alsoNo, {1018, 336},
-                                                              {1018, 42});
+       Product p =
+           rig.factory.createComponentResizePresenter(rig.own(panel), rig.no, rig.alsoNo, {1018, 336}, {1018, 42});
        EXPECT_EQ(panel->sizeCalls, std::vector<Size>{(Size{1018, 42})});
        return p;
      }},
-    {"DropDownMenuPresenter", true, {"effective"},
+    {"DropDownMenuPresenter",
+     true,
+     {"effective"},
      [](Rig& rig) -> Product {
        FakeDropDownMenu* menu = nullptr;
        Product p = rig.factory.createDropDownMenuPresenter(rig.own(menu), rig.requested, rig.effective);
@@ -287,7 +319,9 @@ const std::vector<BinderRow> binderRows{
        EXPECT_TRUE(rig.effective.sets.empty());
        return p;
      }},
-    {"ReleaseUrlSynchronizer", false, {"source"},
+    {"ReleaseUrlSynchronizer",
+     false,
+     {"source"},
      [](Rig& rig) -> Product {
        Product p = rig.factory.createReleaseUrlSynchronizer(rig.source, rig.target);
        EXPECT_TRUE(rig.target.sets.empty());
@@ -310,7 +344,9 @@ TEST(FactoryNullViews, RefuseANullViewWithoutRegisteringAnywhere) {
       [](Rig& rig) { rig.factory.createMouseHoldPresenter(nullptr, rig.yes); },
       [](Rig& rig) { rig.factory.createVisualizerTogglePresenter(nullptr, rig.yes, rig.no); },
       [](Rig& rig) { rig.factory.createComponentPositionTogglePresenter(nullptr, rig.yes, rig.no, 1, 2); },
-      [](Rig& rig) { rig.factory.createComponentResizePresenter(nullptr, rig.yes, rig.no, {1, 1}, {2, 2}); },
+      [](Rig& rig) {
+        rig.factory.createComponentResizePresenter(nullptr, rig.yes, rig.no, {1, 1}, {2, 2});
+      },
       [](Rig& rig) { rig.factory.createDropDownMenuPresenter(nullptr, rig.requested, rig.effective); },
   };
   for (std::size_t i = 0; i < operations.size(); ++i) {

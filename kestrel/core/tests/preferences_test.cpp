@@ -167,8 +167,8 @@ TEST_F(PreferencesFileTest, AFolderInPlaceOfTheFileIsNoPreferences) {
 struct StoredFile {
   const char* name;
   std::string content;
-  float scaleFactor;          // loaded into the instance
-  bool decision;              // loaded into the instance
+  float scaleFactor;         // loaded into the instance
+  bool decision;             // loaded into the instance
   const char* carriedScale;  // what a decision write carries over
 
   friend void PrintTo(const StoredFile& stored, std::ostream* out) { *out << stored.name; }

@@ -98,8 +98,8 @@ TEST_F(DropDownMenuFixture, ChosenItemRequestsItsStepAndOtherIndicesAreIgnored) 
     EXPECT_EQ(requested.getValue(), uiScaleSteps[i]) << "item " << i;
   }
   const std::size_t setsBefore = requested.sets.size();
-  for (const int64_t index : {int64_t{-1}, int64_t{7}, std::numeric_limits<int64_t>::max(),
-                              std::numeric_limits<int64_t>::min()}) {
+  for (const int64_t index :
+       {int64_t{-1}, int64_t{7}, std::numeric_limits<int64_t>::max(), std::numeric_limits<int64_t>::min()}) {
     menu->selectItem(index);
   }
   EXPECT_EQ(requested.sets.size(), setsBefore);
@@ -115,8 +115,8 @@ struct WindowFixture : ::testing::Test {
   RecordingBoolValue overlay{false};
 
   std::unique_ptr<ConstrainedResizeComponentPresenter> build(IFloatValue& effective, Size baseSize = {1024, 500}) {
-    return std::make_unique<ConstrainedResizeComponentPresenter>(window, requested, effective, baseSize, 295,
-                                                                 decision, overlay);
+    return std::make_unique<ConstrainedResizeComponentPresenter>(window, requested, effective, baseSize, 295, decision,
+                                                                 overlay);
   }
 };
 
@@ -186,8 +186,7 @@ TEST_F(WindowFixture, ScalesBeyondAnyWindowArePinned) {
   const auto presenter = build(effective);
   EXPECT_EQ(window.sizeCalls.back(), (Size{0, 0}));
   effective.setValue(1e30f);
-  EXPECT_EQ(window.sizeCalls.back(),
-            (Size{std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::max()}));
+  EXPECT_EQ(window.sizeCalls.back(), (Size{std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::max()}));
 }
 
 TEST(ScalePresenter, PushesEverySetAlsoOfTheSameScale) {

@@ -119,35 +119,34 @@ TEST_P(UiScaleRule, GivesTheRequestedScaleWhenItFitsElseOneStepBelow) {
 
 constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, UiScaleRule,
-    ::testing::Values(
-        // 2048 is not below 1920; 1792 x 875 fits.
-        ScaleRuleCase{{1024, 500}, {1920, 1040}, true, false, 2.0f, 1.75f},
-        ScaleRuleCase{{1024, 500}, {1920, 1040}, true, false, 1.75f, 1.75f},
-        // Collapsed, the height is 205 x r; either flag expands it to 500 x r.
-        ScaleRuleCase{{1024, 500}, {3000, 411}, false, false, 2.0f, 2.0f},
-        ScaleRuleCase{{1024, 500}, {3000, 410}, false, false, 2.0f, 1.75f},
-        ScaleRuleCase{{1024, 500}, {3000, 411}, true, false, 2.0f, 1.75f},
-        ScaleRuleCase{{1024, 500}, {3000, 411}, false, true, 2.0f, 1.75f},
-        // As wide as the screen does not fit.
-        ScaleRuleCase{{1024, 500}, {1536, 2000}, true, false, 1.5f, 1.25f},
-        ScaleRuleCase{{1024, 500}, {1537, 2000}, true, false, 1.5f, 1.5f},
-        // 751.5 rounds to 752, which is not below 752.
-        ScaleRuleCase{{1024, 501}, {2000, 752}, true, false, 1.5f, 1.25f},
-        ScaleRuleCase{{1024, 501}, {2000, 753}, true, false, 1.5f, 1.5f},
-        // One step below, never tested against the screen itself.
-        ScaleRuleCase{{1024, 500}, {1000, 1000}, true, false, 1.1f, 1.0f},
-        ScaleRuleCase{{1024, 500}, {1000, 1000}, true, false, 2.5f, 2.0f},
-        ScaleRuleCase{{1024, 500}, {1024, 1000}, true, false, 1.0f, 0.75f},
-        ScaleRuleCase{{1024, 500}, {10, 10}, true, false, 1e30f, 2.0f},
-        // Nothing lies below 0.5: it stays there.
-        ScaleRuleCase{{1024, 500}, {100, 100}, true, false, 0.5f, 0.5f},
-        ScaleRuleCase{{1024, 500}, {100, 100}, true, false, 0.3f, 0.5f},
-        ScaleRuleCase{{1024, 500}, {1920, 1040}, true, false, notANumber, 0.5f},
-        // A scale that fits is taken without limits.
-        ScaleRuleCase{{1024, 500}, {5000, 5000}, true, false, 3.0f, 3.0f},
-        ScaleRuleCase{{1024, 500}, {1920, 1040}, true, false, 0.3f, 0.3f}));
+INSTANTIATE_TEST_SUITE_P(Cases, UiScaleRule,
+                         ::testing::Values(
+                             // 2048 is not below 1920; 1792 x 875 fits.
+                             ScaleRuleCase{{1024, 500}, {1920, 1040}, true, false, 2.0f, 1.75f},
+                             ScaleRuleCase{{1024, 500}, {1920, 1040}, true, false, 1.75f, 1.75f},
+                             // Collapsed, the height is 205 x r; either flag expands it to 500 x r.
+                             ScaleRuleCase{{1024, 500}, {3000, 411}, false, false, 2.0f, 2.0f},
+                             ScaleRuleCase{{1024, 500}, {3000, 410}, false, false, 2.0f, 1.75f},
+                             ScaleRuleCase{{1024, 500}, {3000, 411}, true, false, 2.0f, 1.75f},
+                             ScaleRuleCase{{1024, 500}, {3000, 411}, false, true, 2.0f, 1.75f},
+                             // As wide as the screen does not fit.
+                             ScaleRuleCase{{1024, 500}, {1536, 2000}, true, false, 1.5f, 1.25f},
+                             ScaleRuleCase{{1024, 500}, {1537, 2000}, true, false, 1.5f, 1.5f},
+                             // 751.5 rounds to 752, which is not below 752.
+                             ScaleRuleCase{{1024, 501}, {2000, 752}, true, false, 1.5f, 1.25f},
+                             ScaleRuleCase{{1024, 501}, {2000, 753}, true, false, 1.5f, 1.5f},
+                             // One step below, never tested against the screen itself.
+                             ScaleRuleCase{{1024, 500}, {1000, 1000}, true, false, 1.1f, 1.0f},
+                             ScaleRuleCase{{1024, 500}, {1000, 1000}, true, false, 2.5f, 2.0f},
+                             ScaleRuleCase{{1024, 500}, {1024, 1000}, true, false, 1.0f, 0.75f},
+                             ScaleRuleCase{{1024, 500}, {10, 10}, true, false, 1e30f, 2.0f},
+                             // Nothing lies below 0.5: it stays there.
+                             ScaleRuleCase{{1024, 500}, {100, 100}, true, false, 0.5f, 0.5f},
+                             ScaleRuleCase{{1024, 500}, {100, 100}, true, false, 0.3f, 0.5f},
+                             ScaleRuleCase{{1024, 500}, {1920, 1040}, true, false, notANumber, 0.5f},
+                             // A scale that fits is taken without limits.
+                             ScaleRuleCase{{1024, 500}, {5000, 5000}, true, false, 3.0f, 3.0f},
+                             ScaleRuleCase{{1024, 500}, {1920, 1040}, true, false, 0.3f, 0.3f}));
 
 struct UiScaleFixture : ::testing::Test {
   FakeScreenSizeChangeNotifier screen{{1920, 1040}};

@@ -54,8 +54,7 @@ struct Processor {
 // presenters and last the scale synchronizer. Members go in reverse order,
 // binders before what they observe.
 struct Editor {
-  Editor(Processor& processor, Size screenSize)
-      : screen(screenSize), effective(processor.requested().getValue()) {
+  Editor(Processor& processor, Size screenSize) : screen(screenSize), effective(processor.requested().getValue()) {
     kestrel::Factory factory;
     mainComponentPresenters.push_back(std::make_unique<ScalePresenter>(visualizer, effective));
     auto menuView = std::make_unique<FakeDropDownMenu>();
@@ -67,9 +66,8 @@ struct Editor {
         window, processor.requested(), effective, canvasSize, collapseHeight, processor.decision(), overlay));
     presenters.push_back(std::make_unique<ScalePresenter>(mainComponent, effective));
     presenters.push_back(std::make_unique<ScalePresenter>(corner, effective));
-    uiScaleSynchronizer = std::make_unique<UiScaleSynchronizer>(screen, processor.requested(), effective,
-                                                                processor.decision(), overlay, canvasSize,
-                                                                collapseHeight);
+    uiScaleSynchronizer = std::make_unique<UiScaleSynchronizer>(
+        screen, processor.requested(), effective, processor.decision(), overlay, canvasSize, collapseHeight);
   }
 
   FakeScreenSizeChangeNotifier screen;
@@ -109,8 +107,8 @@ struct OpeningCase {
 };
 
 std::ostream& operator<<(std::ostream& out, const OpeningCase& c) {
-  return out << "screen " << c.screen.width << "x" << c.screen.height << ", stored " << c.storedScale
-             << ", decision " << c.decision;
+  return out << "screen " << c.screen.width << "x" << c.screen.height << ", stored " << c.storedScale << ", decision "
+             << c.decision;
 }
 
 class OpeningTheEditor : public ::testing::TestWithParam<OpeningCase> {};
@@ -123,20 +121,19 @@ TEST_P(OpeningTheEditor, SettlesOnTheLargestScaleThatFitsAndStoresIt) {
   EXPECT_EQ(processor.handler.scaleFactorWrites, c.fileWrites);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, OpeningTheEditor,
-    ::testing::Values(
-        // 1536 and then 1280 are not below 1280: two steps down, each stored.
-        OpeningCase{{1280, 720}, 1.5f, true, 1.0f, {1024, 500}, {1.5f, 1.25f, 1.0f}},
-        OpeningCase{{1920, 1040}, 2.0f, true, 1.75f, {1792, 875}, {2.0f, 1.75f}},
-        OpeningCase{{1920, 1040}, 1.5f, true, 1.5f, {1536, 750}, {1.5f}},
-        // Collapsed, the same steps over a height of 205.
-        OpeningCase{{1280, 720}, 1.5f, false, 1.0f, {1024, 205}, {1.5f, 1.25f, 1.0f}},
-        // Nothing fits: the loop ends at 0.5.
-        OpeningCase{{300, 200}, 0.5f, true, 0.5f, {512, 250}, {0.5f}},
-        OpeningCase{{300, 200}, 0.3f, true, 0.5f, {512, 250}, {0.5f, 0.5f}},
-        // A stored scale beyond the steps comes back limited from the window.
-        OpeningCase{{1920, 1040}, 3.0f, true, 1.75f, {1792, 875}, {2.0f, 1.75f}}));
+INSTANTIATE_TEST_SUITE_P(Cases, OpeningTheEditor,
+                         ::testing::Values(
+                             // 1536 and then 1280 are not below 1280: two steps down, each stored.
+                             OpeningCase{{1280, 720}, 1.5f, true, 1.0f, {1024, 500}, {1.5f, 1.25f, 1.0f}},
+                             OpeningCase{{1920, 1040}, 2.0f, true, 1.75f, {1792, 875}, {2.0f, 1.75f}},
+                             OpeningCase{{1920, 1040}, 1.5f, true, 1.5f, {1536, 750}, {1.5f}},
+                             // Collapsed, the same steps over a height of 205.
+                             OpeningCase{{1280, 720}, 1.5f, false, 1.0f, {1024, 205}, {1.5f, 1.25f, 1.0f}},
+                             // Nothing fits: the loop ends at 0.5.
+                             OpeningCase{{300, 200}, 0.5f, true, 0.5f, {512, 250}, {0.5f}},
+                             OpeningCase{{300, 200}, 0.3f, true, 0.5f, {512, 250}, {0.5f, 0.5f}},
+                             // A stored scale beyond the steps comes back limited from the window.
+                             OpeningCase{{1920, 1040}, 3.0f, true, 1.75f, {1792, 875}, {2.0f, 1.75f}}));
 
 TEST(UiScaleLoop, TurningTheVisualizerOnGrowsTheWindowAtTheSameScaleWhenItFits) {
   Processor processor{1.0f, false};

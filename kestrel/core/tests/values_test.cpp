@@ -4,8 +4,8 @@
 #include <functional>
 #include <memory>
 #include <ostream>
-#include <type_traits>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 

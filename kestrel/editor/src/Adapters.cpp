@@ -6,9 +6,7 @@
 
 namespace corvx::kestrel {
 
-ShowableComponent::ShowableComponent(juce::Component& component) : component(component) {
-  component.setVisible(false);
-}
+ShowableComponent::ShowableComponent(juce::Component& component) : component(component) { component.setVisible(false); }
 
 void ShowableComponent::setVisible(bool visible) { component.setVisible(visible); }
 
@@ -24,9 +22,7 @@ void Resizable::setSize(core::Size size) {
   component.setBounds(component.getX(), component.getY(), size.width, size.height);
 }
 
-Clickable::Clickable(juce::Component& component) : component(component) {
-  component.addMouseListener(this, false);
-}
+Clickable::Clickable(juce::Component& component) : component(component) { component.addMouseListener(this, false); }
 
 Clickable::~Clickable() { component.removeMouseListener(this); }
 
@@ -59,8 +55,7 @@ DropDownMenu::DropDownMenu(juce::ComboBox& comboBox) : comboBox(comboBox) {}
 void DropDownMenu::setSelectedIndex(int32_t index) {
   // Computed in 64 bits: the largest index has no item identifier in int.
   const auto id = static_cast<int64_t>(index) + 1;
-  comboBox.setSelectedId(id > std::numeric_limits<int>::max() ? 0 : static_cast<int>(id),
-                         juce::dontSendNotification);
+  comboBox.setSelectedId(id > std::numeric_limits<int>::max() ? 0 : static_cast<int>(id), juce::dontSendNotification);
 }
 
 void DropDownMenu::setText(const std::string& text) {

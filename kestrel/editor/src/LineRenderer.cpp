@@ -45,8 +45,7 @@ std::size_t quadVertexCount(LineKind kind, std::size_t positionCount) {
 void buildQuads(LineKind kind, const std::vector<Vertex>& positions, float thickness,
                 std::vector<Vertex>& quadVertices) {
   const std::size_t segments = segmentsOf(kind, positions.size());
-  if (quadVertices.size() < verticesPerSegment * segments)
-    throw std::runtime_error("lineVertices vector is too small");
+  if (quadVertices.size() < verticesPerSegment * segments) throw std::runtime_error("lineVertices vector is too small");
   const std::size_t step = kind == LineKind::polyline ? 1 : 2;
   for (std::size_t s = 0; s < segments; ++s)
     writeQuad(positions[s * step], positions[s * step + 1], thickness, &quadVertices[s * verticesPerSegment]);
@@ -102,8 +101,7 @@ void LineRenderer::draw() { drawSegments(quadVertices.size() / verticesPerSegmen
 
 void LineRenderer::drawSegments(std::size_t segmentCount) {
   if (positionAttribute == nullptr) return;
-  const std::size_t vertexCount =
-      std::min(segmentCount, quadVertices.size() / verticesPerSegment) * verticesPerSegment;
+  const std::size_t vertexCount = std::min(segmentCount, quadVertices.size() / verticesPerSegment) * verticesPerSegment;
   shader->use();
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
   glVertexAttribPointer(positionAttribute->attributeID, 3, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(sizeof(Vertex)),

@@ -49,9 +49,8 @@ juce::String percentItemText(float step) { return juce::String(static_cast<int>(
 
 }  // namespace
 
-const std::array<const char*, 5> MainComponent::topBarComponentIds{"orvoLogo", "versionNumberLabel",
-                                                                   "visualizerToggle", "topPanel",
-                                                                   "updateAvailableLabel"};
+const std::array<const char*, 5> MainComponent::topBarComponentIds{"orvoLogo", "versionNumberLabel", "visualizerToggle",
+                                                                   "topPanel", "updateAvailableLabel"};
 
 const std::array<const char*, parameterCount> MainComponent::parameterComponentIds{
     "skipKnob",        "lengthKnob",      "1stLinearSlider", "2ndLinearSlider", "3rdLinearSlider",
@@ -141,7 +140,8 @@ void MainComponent::bindMeters() {
 }
 
 void MainComponent::addWarningOverlay(core::IFactory& factory, core::IBoolValue& processingSupported) {
-  warningOverlay = std::make_unique<WarningOverlayComponent>(overlaysVisibilityStateBundle.getWarningOverlayVisibility());
+  warningOverlay =
+      std::make_unique<WarningOverlayComponent>(overlaysVisibilityStateBundle.getWarningOverlayVisibility());
   addChildComponent(*warningOverlay);
   synchronizers.push_back(factory.createWarningOverlayVisibilitySynchronizer(
       overlaysVisibilityStateBundle.getWarningOverlayVisibility(), processingSupported));

@@ -1,5 +1,5 @@
-#include "kestrel/editor/EmbeddedLayouts.h"
 #include "kestrel/editor/PluginEditor.h"
+#include "kestrel/editor/EmbeddedLayouts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -125,9 +125,8 @@ PluginEditor::~PluginEditor() {
 
 void PluginEditor::resized() {
   const core::Size size{getWidth(), getHeight()};
-  resizeListeners.call([size](core::IConstrainedResizeComponent::Listener& listener) {
-    listener.componentResized(size);
-  });
+  resizeListeners.call(
+      [size](core::IConstrainedResizeComponent::Listener& listener) { listener.componentResized(size); });
 }
 
 void PluginEditor::setFixedAspectRatio(float ratio) {
@@ -143,9 +142,7 @@ void PluginEditor::setSizeLimits(core::Size minimum, core::Size maximum) {
 
 void PluginEditor::setSize(core::Size size) { setBounds(0, 0, size.width, size.height); }
 
-void PluginEditor::addListener(core::IConstrainedResizeComponent::Listener* listener) {
-  resizeListeners.add(listener);
-}
+void PluginEditor::addListener(core::IConstrainedResizeComponent::Listener* listener) { resizeListeners.add(listener); }
 
 void PluginEditor::removeListener(core::IConstrainedResizeComponent::Listener* listener) {
   resizeListeners.remove(listener);

@@ -26,11 +26,12 @@ using corvUI::testsupport::RecordingGraphics;
 juce::MouseEvent mouseEventOn(juce::Component& component, bool buttonDown) {
   const auto centre = component.getLocalBounds().getCentre().toFloat();
   const auto now = juce::Time::getCurrentTime();
-  return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), centre,
-                          buttonDown ? juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier) : juce::ModifierKeys(),
-                          juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                          juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
-                          juce::MouseInputSource::defaultTiltY, &component, &component, now, centre, now, 1, false);
+  return juce::MouseEvent(
+      juce::Desktop::getInstance().getMainMouseSource(), centre,
+      buttonDown ? juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier) : juce::ModifierKeys(),
+      juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+      juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
+      juce::MouseInputSource::defaultTiltY, &component, &component, now, centre, now, 1, false);
 }
 
 // A full click as the button itself receives it (the button must be visible).
@@ -342,8 +343,8 @@ TEST_F(MeterAdapter, LevelsAreKeptInsideTheRange) {
     float level;
     float shown;
   };
-  for (const auto& c : {Case{-150.0f, -60.0f}, Case{-60.0f, -60.0f}, Case{-12.5f, -12.5f}, Case{0.0f, 0.0f},
-                        Case{6.0f, 0.0f}}) {
+  for (const auto& c :
+       {Case{-150.0f, -60.0f}, Case{-60.0f, -60.0f}, Case{-12.5f, -12.5f}, Case{0.0f, 0.0f}, Case{6.0f, 0.0f}}) {
     meter.setLevel(c.level);
     EXPECT_FLOAT_EQ(widget.getLevel(), c.shown) << c.level;
   }

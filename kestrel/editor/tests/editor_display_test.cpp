@@ -19,7 +19,6 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "support/MessageLoop.h"
 #include "kestrel/editor/MainComponent.h"
 #include "kestrel/editor/Overlays.h"
 #include "kestrel/editor/PluginEditor.h"
@@ -28,6 +27,7 @@
 #include "kestrel/plugin/PluginProcessor.h"
 #include "orvo/Version.h"
 #include "orvo/testing/ScreenCapture.h"
+#include "support/MessageLoop.h"
 
 namespace corvx::kestrel {
 namespace {
@@ -335,7 +335,7 @@ TEST_P(UnsupportedConfigurationTest, OverlayCoversTheEditorAndHidesTheViewsUntil
 
 INSTANTIATE_TEST_SUITE_P(Configurations, UnsupportedConfigurationTest,
                          ::testing::Values(UnsupportedCase{"neverPrepared", 0.0},
-                                         UnsupportedCase{"rate200kHz", 200000.0}),
+                                           UnsupportedCase{"rate200kHz", 200000.0}),
                          [](const ::testing::TestParamInfo<UnsupportedCase>& info) { return info.param.name; });
 
 // Clicks the toggle 100 times: single clicks and bursts of clicks within one

@@ -23,10 +23,10 @@ namespace {
 using namespace corvx::corvUI;
 using core::Bounds;
 using core::ComponentDescription;
-using juce::Colour;
 using corvx::kestrel::collapsedTopPanelHeight;
 using corvx::kestrel::MainComponent;
 using corvx::kestrel::visualizerCollapseHeight;
+using juce::Colour;
 
 // The editor reads its layouts exactly this way.
 std::unique_ptr<core::IComponentManager> readMainLayout() {
@@ -155,8 +155,7 @@ const std::string overlayClosingSentence =
 TextFieldParameterSet overlayText() {
   TextFieldParameterSet set;
   set.hintText = "";
-  for (const auto& line : overlayExplanation)
-    set.text += line + "\n";
+  for (const auto& line : overlayExplanation) set.text += line + "\n";
   set.text += overlayClosingSentence;
   set.font = findFont("Heebo Light");
   set.fontBodyHeight = 10.0f;
@@ -194,9 +193,15 @@ const std::vector<ExpectedComponent>& mainLayout() {
       {"gateKnob", "Knob", true, {462, 378, 68, 68}, knob()},
       {"thresholdKnob", "Knob", true, {542, 378, 68, 68}, knob()},
       {"boostKnob", "Knob", true, {624, 378, 36, 36}, with(knob(), &KnobParameterSet::fontBodyHeight, 8.0f)},
-      {"hpKnob", "Knob", true, {732, 425, 40, 40},
+      {"hpKnob",
+       "Knob",
+       true,
+       {732, 425, 40, 40},
        with(with(knob(), &KnobParameterSet::fontBodyHeight, 7.3f), &KnobParameterSet::showKiloUnits, true)},
-      {"lpKnob", "Knob", true, {732, 378, 40, 40},
+      {"lpKnob",
+       "Knob",
+       true,
+       {732, 378, 40, 40},
        with(with(knob(), &KnobParameterSet::fontBodyHeight, 7.3f), &KnobParameterSet::showKiloUnits, true)},
       {"dryWetKnob", "Knob", true, {842, 378, 68, 68}, knob()},
       {"outputKnob", "Knob", true, {922, 410, 36, 36}, with(knob(), &KnobParameterSet::fontBodyHeight, 8.0f)},
@@ -223,7 +228,10 @@ const std::vector<ExpectedComponent>& mainLayout() {
       {"corvaneTextLogo", "CorvaneTextLogo", true, {28, 475, 60, 24}, EmptyParameterSet{}},
       {"corvanePictureLogo", "CorvanePictureLogo", true, {12, 478, 11, 16}, EmptyParameterSet{}},
       {"cogButton", "CogButton", false, {992, 480, 14, 14}, EmptyParameterSet{}},
-      {"2ndLinearSlider", "LinearSlider", true, {250, 390, 120, 15},
+      {"2ndLinearSlider",
+       "LinearSlider",
+       true,
+       {250, 390, 120, 15},
        with(slider(), &SliderParameterSet::fillbarThickness, 2.0f)},
       {"3rdLinearSlider", "LinearSlider", true, {250, 403, 120, 15}, slider()},
       {"4thLinearSlider", "LinearSlider", true, {250, 415, 120, 15}, slider()},
@@ -236,7 +244,10 @@ const std::vector<ExpectedComponent>& mainLayout() {
       {"meteringPanel3", "Panel", true, {981, 452, 1, 3}, panel(0xff929292, 0xff929292, 0.0f)},
       {"dividerPanel", "Panel", true, {684, 358, 2, 100}, panel(0xff0e0e0f, 0xff0e0e0f, 2.0f)},
       {"orvoLogo", "OrvoLogo", true, {12, 12, 69, 24}, EmptyParameterSet{}},
-      {"updateAvailableLabel", "Label", false, {80, 12, 150, 24},
+      {"updateAvailableLabel",
+       "Label",
+       false,
+       {80, 12, 150, 24},
        label("A new version is available", 0xff00fffe, 0xff8cfffe, 0xff00cccb, "Heebo Regular", 12.0f, "Left")},
       {"uiSizeDropDownMenu", "DropDownMenu", true, {960, 480, 45, 13}, sizeMenu()},
       {"label", "Label", true, {217, 378, 23, 12}, harmonicNumber("1st")},
@@ -244,7 +255,10 @@ const std::vector<ExpectedComponent>& mainLayout() {
       {"label", "Label", true, {217, 391, 23, 12}, harmonicNumber("2nd")},
       {"label", "Label", true, {217, 404, 23, 12}, harmonicNumber("3rd")},
       {"label", "Label", true, {217, 417, 23, 12}, harmonicNumber("4th")},
-      {"versionNumberLabel", "Label", true, {12, 33, 100, 12},
+      {"versionNumberLabel",
+       "Label",
+       true,
+       {12, 33, 100, 12},
        label("Version Number", 0xffffffff, 0xffffffff, 0xffffffff, "Heebo Regular", 10.0f, "Left")},
   };
   return rows;
@@ -253,7 +267,10 @@ const std::vector<ExpectedComponent>& mainLayout() {
 const std::vector<ExpectedComponent>& overlayLayout() {
   static const std::vector<ExpectedComponent> rows{
       {"dividerPanel", "Panel", true, {348, 146, 324, 1}, panel(0xffd8d8d8, 0xffd8d8d8, 0.0f)},
-      {"headlineLabel2", "Label", true, {344, 118, 336, 16},
+      {"headlineLabel2",
+       "Label",
+       true,
+       {344, 118, 336, 16},
        label("Something went wrong", 0xffd8d8d8, 0xffd8d8d8, 0xffd8d8d8, "Heebo Light", 16.0f, "Center")},
       {"textField", "TextField", true, {344, 156, 336, 230}, overlayText()},
   };
@@ -278,8 +295,7 @@ bool sameParameterSet(const std::any& actual, const std::any& expected) {
 // The document's text form of a set, so a mismatch shows which field differs.
 std::string describe(const std::any& parameterSet) {
   std::ostringstream out;
-  for (const auto& [key, value] : writeParameterSet(parameterSet))
-    out << "\n  " << key << " = \"" << value << '"';
+  for (const auto& [key, value] : writeParameterSet(parameterSet)) out << "\n  " << key << " = \"" << value << '"';
   return out.str();
 }
 
@@ -290,9 +306,8 @@ void expectComponents(const std::vector<ComponentDescription>& actual, const std
     EXPECT_EQ(actual[i].name, expected[i].name);
     EXPECT_EQ(actual[i].typeName, expected[i].typeName);
     EXPECT_EQ(actual[i].isVisible, expected[i].isVisible);
-    EXPECT_EQ(actual[i].bounds, expected[i].bounds)
-        << actual[i].bounds.x << ", " << actual[i].bounds.y << ", " << actual[i].bounds.width << ", "
-        << actual[i].bounds.height;
+    EXPECT_EQ(actual[i].bounds, expected[i].bounds) << actual[i].bounds.x << ", " << actual[i].bounds.y << ", "
+                                                    << actual[i].bounds.width << ", " << actual[i].bounds.height;
     EXPECT_TRUE(sameParameterSet(actual[i].parameterSet, expected[i].parameterSet))
         << "read:" << describe(actual[i].parameterSet) << "\nexpected:" << describe(expected[i].parameterSet);
   }
@@ -300,8 +315,7 @@ void expectComponents(const std::vector<ComponentDescription>& actual, const std
 
 const ComponentDescription& findComponent(const core::IComponentReader& layout, const std::string& name) {
   for (const auto& description : layout.getComponents())
-    if (description.name == name)
-      return description;
+    if (description.name == name) return description;
   throw std::runtime_error("no component named " + name);
 }
 
@@ -315,7 +329,6 @@ std::vector<std::string> splitLines(const std::string& text) {
   lines.push_back(text.substr(start));
   return lines;
 }
-
 
 TEST(MainLayout, HoldsEveryComponentInDocumentOrder) {
   const auto layout = readMainLayout();
@@ -333,8 +346,7 @@ TEST(MainLayout, OnlyTheCogButtonAndTheUpdateNoticeAreHidden) {
   const auto layout = readMainLayout();
   std::set<std::string> hidden;
   for (const auto& description : layout->getComponents())
-    if (!description.isVisible)
-      hidden.insert(description.name);
+    if (!description.isVisible) hidden.insert(description.name);
   EXPECT_EQ(hidden, (std::set<std::string>{"cogButton", "updateAvailableLabel"}));
 }
 
@@ -343,8 +355,7 @@ TEST(MainLayout, OnlyTheCogButtonAndTheUpdateNoticeAreHidden) {
 // shows up here.
 TEST(MainLayout, IsWrittenBackUnchanged) {
   const auto layout = readMainLayout();
-  EXPECT_EQ(ComponentSerializer(*layout).write("Formwright", "2158"),
-            corvx::kestrel::mainLayoutText());
+  EXPECT_EQ(ComponentSerializer(*layout).write("Formwright", "2158"), corvx::kestrel::mainLayoutText());
 }
 
 TEST(MainLayout, RegionsSpanTheirPlaces) {
@@ -359,8 +370,8 @@ TEST(MainLayout, RegionsSpanTheirPlaces) {
     int left;
     int right;
   };
-  for (const auto& section : {Section{"analyzerPanel", 3, 186}, Section{"synthesizerPanel", 192, 814},
-                              Section{"outputPanel", 820, 1021}}) {
+  for (const auto& section :
+       {Section{"analyzerPanel", 3, 186}, Section{"synthesizerPanel", 192, 814}, Section{"outputPanel", 820, 1021}}) {
     SCOPED_TRACE(section.name);
     const auto bounds = findComponent(*layout, section.name).bounds;
     EXPECT_EQ(bounds.x, section.left);
@@ -401,8 +412,7 @@ TEST(MainLayout, CollapsedLayoutFitsBelowTheTopBar) {
   for (const auto& description : layout->getComponents()) {
     SCOPED_TRACE(description.name);
     const auto& bounds = description.bounds;
-    if (description.name == "topPanel")
-      continue;
+    if (description.name == "topPanel") continue;
     if (topBar.count(description.name) != 0) {
       EXPECT_LE(bounds.y + bounds.height, topBarBottom);
     } else {
@@ -420,8 +430,7 @@ TEST(MainLayout, HoldsEveryComponentTheEditorBindsWithTheWidgetItNeeds) {
     const std::string& type = findComponent(*layout, id).typeName;
     EXPECT_TRUE(type == "Knob" || type == "LinearSlider") << id << " is a " << type;
   }
-  for (const char* id : MainComponent::topBarComponentIds)
-    EXPECT_NO_THROW(findComponent(*layout, id)) << id;
+  for (const char* id : MainComponent::topBarComponentIds) EXPECT_NO_THROW(findComponent(*layout, id)) << id;
 }
 
 TEST(OverlayLayout, HoldsItsThreeComponents) {

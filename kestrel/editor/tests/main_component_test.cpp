@@ -153,11 +153,21 @@ TEST_F(MainComponentTest, UnsupportedProcessingShowsTheOverlayAndKeepsTheLayoutE
 // other tests take the binding table as it stands.
 TEST(MainComponentBindingTable, GivesEachParameterItsKnobOrSlider) {
   const std::vector<std::pair<std::string, std::string>> expected{
-      {"skip", "skipKnob"},           {"min_length", "lengthKnob"},      {"harmonic1", "1stLinearSlider"},
-      {"harmonic2", "2ndLinearSlider"}, {"harmonic3", "3rdLinearSlider"}, {"harmonic4", "4thLinearSlider"},
-      {"harmonic5", "5thLinearSlider"}, {"duty_cycle", "cycleKnob"},      {"threshold", "thresholdKnob"},
-      {"boost", "boostKnob"},         {"gate", "gateKnob"},              {"highpass", "hpKnob"},
-      {"lowpass", "lpKnob"},          {"dry_wet", "dryWetKnob"},         {"output_level", "outputKnob"},
+      {"skip", "skipKnob"},
+      {"min_length", "lengthKnob"},
+      {"harmonic1", "1stLinearSlider"},
+      {"harmonic2", "2ndLinearSlider"},
+      {"harmonic3", "3rdLinearSlider"},
+      {"harmonic4", "4thLinearSlider"},
+      {"harmonic5", "5thLinearSlider"},
+      {"duty_cycle", "cycleKnob"},
+      {"threshold", "thresholdKnob"},
+      {"boost", "boostKnob"},
+      {"gate", "gateKnob"},
+      {"highpass", "hpKnob"},
+      {"lowpass", "lpKnob"},
+      {"dry_wet", "dryWetKnob"},
+      {"output_level", "outputKnob"},
   };
   std::vector<std::pair<std::string, std::string>> bindings;
   for (std::size_t row = 0; row < parameterCount; ++row)
@@ -243,8 +253,14 @@ TEST_F(MainComponentTest, DrawsAtAScaleKeptWithinItsRange) {
   const struct {
     float scale;
     float applied;
-  } cases[] = {{1.5f, 1.5f}, {0.5f, 0.5f}, {2.0f, 2.0f}, {0.0f, 0.5f}, {-3.0f, 0.5f}, {40.0f, 2.0f},
-               {std::numeric_limits<float>::quiet_NaN(), 1.0f}, {std::numeric_limits<float>::infinity(), 1.0f}};
+  } cases[] = {{1.5f, 1.5f},
+               {0.5f, 0.5f},
+               {2.0f, 2.0f},
+               {0.0f, 0.5f},
+               {-3.0f, 0.5f},
+               {40.0f, 2.0f},
+               {std::numeric_limits<float>::quiet_NaN(), 1.0f},
+               {std::numeric_limits<float>::infinity(), 1.0f}};
   for (const auto& scaleCase : cases) {
     main->setScale(scaleCase.scale);
     EXPECT_EQ(main->getTransform(), juce::AffineTransform::scale(scaleCase.applied)) << scaleCase.scale;

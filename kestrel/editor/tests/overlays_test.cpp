@@ -12,8 +12,8 @@
 #include "../../plugin/tests/TestProcessor.h"
 #include "fakes/FakeValues.h"
 #include "kestrel/editor/LinePresenter.h"
-#include "support/MessageLoop.h"
 #include "kestrel/editor/VisualizerComponent.h"
+#include "support/MessageLoop.h"
 
 namespace corvx::kestrel {
 namespace {
@@ -170,9 +170,9 @@ TEST_F(VisualizerComponentTest, StacksTheViewsInsideA2PixelFrame) {
     juce::Rectangle<int> top;
     juce::Rectangle<int> bottom;
   };
-  for (const auto& c : {Case{998, 288, {2, 2, 994, 141}, {2, 145, 994, 141}},
-                        Case{998, 289, {2, 2, 994, 141}, {2, 145, 994, 141}},
-                        Case{300, 100, {2, 2, 296, 47}, {2, 51, 296, 47}}}) {
+  for (const auto& c :
+       {Case{998, 288, {2, 2, 994, 141}, {2, 145, 994, 141}}, Case{998, 289, {2, 2, 994, 141}, {2, 145, 994, 141}},
+        Case{300, 100, {2, 2, 296, 47}, {2, 51, 296, 47}}}) {
     component.setSize(c.width, c.height);
     EXPECT_EQ(component.getChildComponent(0)->getBounds(), c.top) << c.width << " x " << c.height;
     EXPECT_EQ(component.getChildComponent(1)->getBounds(), c.bottom) << c.width << " x " << c.height;

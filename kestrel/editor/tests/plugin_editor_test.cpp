@@ -105,7 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
     Screens, EditorScreenTest,
     ::testing::Values(
         ScreenCase{"fits", 1.5f, juce::Rectangle<int>(0, 0, 1920, 1080), {0, 0, 1536, 750}, 1.5f},
-        ScreenCase{"fitsOnAWorkAreaBelowPanels", 1.5f, juce::Rectangle<int>(0, 40, 1920, 1040), {0, 0, 1536, 750}, 1.5f},
+        ScreenCase{
+            "fitsOnAWorkAreaBelowPanels", 1.5f, juce::Rectangle<int>(0, 40, 1920, 1040), {0, 0, 1536, 750}, 1.5f},
         ScreenCase{"stepsDownTwice", 1.5f, juce::Rectangle<int>(0, 0, 1280, 720), {0, 0, 1024, 500}, 1.0f},
         ScreenCase{"noDisplay", 2.0f, std::nullopt, {0, 0, 2048, 1000}, 2.0f},
         ScreenCase{"emptyDisplay", 1.25f, juce::Rectangle<int>(), {0, 0, 1280, 625}, 1.25f}),

@@ -17,11 +17,11 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <juce_opengl/juce_opengl.h>
 
-#include "support/MessageLoop.h"
 #include "kestrel/editor/LineRenderer.h"
 #include "kestrel/editor/Visualizer.h"
 #include "kestrel/editor/VisualizerColours.h"
 #include "kestrel/engine/VisualizationData.h"
+#include "support/MessageLoop.h"
 
 namespace corvx::kestrel {
 namespace {
@@ -71,9 +71,7 @@ struct Frame {
   const Rgba& at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
 };
 
-bool isColour(const Rgba& p, juce::Colour c) {
-  return p.r == c.getRed() && p.g == c.getGreen() && p.b == c.getBlue();
-}
+bool isColour(const Rgba& p, juce::Colour c) { return p.r == c.getRed() && p.g == c.getGreen() && p.b == c.getBlue(); }
 
 // The marker colour, also where multisampling blends it into the background.
 bool isMarkerish(const Rgba& p) { return p.r > p.b + 0x30 && p.r > p.g; }
@@ -370,8 +368,8 @@ std::string renderWith(const char* vertexShader, const char* fragmentShader) {
         return;
       }
       try {
-        LineRenderer renderer(LineKind::segments, program, 64.0f, 64.0f, {{0, 0, 0}, {64, 64, 0}},
-                              juce::Colours::white, 1.0f);
+        LineRenderer renderer(LineKind::segments, program, 64.0f, 64.0f, {{0, 0, 0}, {64, 64, 0}}, juce::Colours::white,
+                              1.0f);
         renderer.draw();
         result = "drawn";
       } catch (const std::exception& e) {

@@ -17,8 +17,7 @@ float* allocateSamples(uint64_t size) {
 // The window length of one output sample, after the checks that resample and
 // resampleInto share (in this order).
 uint64_t resampleWindow(uint64_t size, uint64_t newSize, uint64_t toSample) {
-  if (toSample > size)
-    throw std::out_of_range("toSample should be equal to or smaller than the size of this buffer");
+  if (toSample > size) throw std::out_of_range("toSample should be equal to or smaller than the size of this buffer");
   if (newSize >= toSample || newSize == 0)
     throw std::out_of_range("newSize must be not zero and smaller than toSample parameter");
   if (toSample % newSize != 0) throw std::logic_error("toSample parameter should be a multiply of newSize");

@@ -36,8 +36,7 @@ Engine::Engine(uint64_t channel, uint64_t analysisPeriod, float sampleRate, uint
       blockAdapter_(blockSize, [this](Buffer& x) { processChain(x); }),
       bypassDelay_(blockSize + 2 * analysisPeriod, blockSize),
       settledMix_(dynamic_cast<XFaderProcessor*>(xfader_.get())),
-      settledGain_(dynamic_cast<LevelProcessor*>(levelProcessor_.get())) {
-}
+      settledGain_(dynamic_cast<LevelProcessor*>(levelProcessor_.get())) {}
 
 void Engine::process(float* samples, uint64_t count, bool bypass) {
   Buffer block(samples, count);

@@ -25,8 +25,8 @@ Level LevelAnalyzer::analyze(Buffer& block) {
   return level;
 }
 
-void LevelAnalyzer::analyzeTogether(LevelAnalyzer& a, Buffer& blockA, Level& levelA, LevelAnalyzer& b,
-                                    Buffer& blockB, Level& levelB) {
+void LevelAnalyzer::analyzeTogether(LevelAnalyzer& a, Buffer& blockA, Level& levelA, LevelAnalyzer& b, Buffer& blockB,
+                                    Level& levelB) {
   if (blockA.size() != blockB.size()) {
     levelA = a.analyze(blockA);
     levelB = b.analyze(blockB);

@@ -98,8 +98,8 @@ void Equalizer::process(Buffer& buffer) {
 
 void Equalizer::processTogether(Equalizer& a, Buffer& blockA, Equalizer& b, Buffer& blockB) {
   if (blockA.size() != blockB.size()) throw std::out_of_range("trying to copy buffer with different sizes");
-  cvcl::processCascadePair(*a.highpassFilter_, *a.lowpassFilter_, blockA.data(), *b.highpassFilter_,
-                           *b.lowpassFilter_, blockB.data(), blockA.size());
+  cvcl::processCascadePair(*a.highpassFilter_, *a.lowpassFilter_, blockA.data(), *b.highpassFilter_, *b.lowpassFilter_,
+                           blockB.data(), blockA.size());
 }
 
 void Equalizer::setHighpassFrequency(float hz) { retune(*highpassGenerator_, *highpassFilter_, hz); }

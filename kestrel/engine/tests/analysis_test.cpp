@@ -78,8 +78,8 @@ TEST(VisualizationData, AssignmentRefusesAnotherShapeAndChangesNothing) {
     fillTraces(frame, 1.0f);
     const VisualizationData other = frameWithAShortTrace(trace);
     EXPECT_FALSE(frame.hasShapeOf(other));
-    EXPECT_THAT([&] { frame = other; }, ::testing::ThrowsMessage<std::out_of_range>(
-                                             ::testing::StrEq("trying to copy visualization data with different sizes")));
+    EXPECT_THAT([&] { frame = other; }, ::testing::ThrowsMessage<std::out_of_range>(::testing::StrEq(
+                                            "trying to copy visualization data with different sizes")));
     for (const Buffer* kept : {&frame.input, &frame.synthesized, &frame.output, &frame.zeroCrossings})
       EXPECT_THAT(samplesOf(*kept), ElementsAre(1.0f, 1.0f, 1.0f));
   }
@@ -214,12 +214,18 @@ TEST(VisualizationCache, MakesAFrameOfTheFirstSamplesToCollectOnThePushThatReach
       {2048, 600, {4, 8, 12}, {0, 2400, 4800}},
       // Windows of 4 that straddle the pushes.
       {2048, 601, {4, 8, 12}, {0, 2404, 4808}},
-      {2048, 2048, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
+      {2048,
+       2048,
+       {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
        {0, 2048, 4096, 6144, 8192, 10240, 12288, 14336, 16384, 18432, 20480, 22528}},
       // Snapshots of up to twice the frame length fit.
-      {1024, 2048, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
+      {1024,
+       2048,
+       {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
        {0, 2048, 4096, 6144, 8192, 10240, 12288, 14336, 16384, 18432, 20480, 22528}},
-      {2048, 4096, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
+      {2048,
+       4096,
+       {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
        {0, 4096, 8192, 12288, 16384, 20480, 24576, 28672, 32768, 36864, 40960, 45056}},
   };
   for (const Cadence& cadence : cadences) {
@@ -269,8 +275,7 @@ TEST(VisualizationCache, MarksOnlyWindowsWithAPositiveTrigger) {
   // Windows of 4 samples: 2048 samples shown as 512 points.
   const std::vector<std::pair<std::vector<float>, float>> windows{
       {{0.0f, 0.0f, 0.0f, 0.0f}, 0.0f}, {{0.0f, -1.0f, 0.0f, 0.0f}, 0.0f},  // a timeout shows nothing
-      {{0.0f, 0.0f, 0.0f, 1.0f}, 1.0f}, {{-1.0f, 0.0f, 1.0f, -1.0f}, 1.0f},
-      {{nan, 0.0f, 0.0f, 0.0f}, 0.0f},
+      {{0.0f, 0.0f, 0.0f, 1.0f}, 1.0f}, {{-1.0f, 0.0f, 1.0f, -1.0f}, 1.0f}, {{nan, 0.0f, 0.0f, 0.0f}, 0.0f},
   };
   VisualizationCache cache(2048, 512);
   FrameRecorder recorder;
@@ -281,7 +286,8 @@ TEST(VisualizationCache, MarksOnlyWindowsWithAPositiveTrigger) {
   cache.push(snapshot);
 
   ASSERT_EQ(recorder.frames.size(), 1u);
-  for (uint64_t w = 0; w < windows.size(); ++w) EXPECT_EQ(recorder.frames[0].zeroCrossings.at(w), windows[w].second) << w;
+  for (uint64_t w = 0; w < windows.size(); ++w)
+    EXPECT_EQ(recorder.frames[0].zeroCrossings.at(w), windows[w].second) << w;
 }
 
 class CallOrder : public IVisualizationCache::Listener {

@@ -59,7 +59,8 @@ TEST(Buffer, AtRefusesIndicesFromTheSizeOn) {
   Buffer buffer(3, 0.0f);
   const Buffer& constant = buffer;
   for (uint64_t index : {uint64_t{3}, uint64_t{4}, std::numeric_limits<uint64_t>::max()}) {
-    EXPECT_THAT([&] { buffer.at(index); }, ThrowsMessage<std::out_of_range>(StrEq("index exceeds the buffer capacity")));
+    EXPECT_THAT([&] { buffer.at(index); },
+                ThrowsMessage<std::out_of_range>(StrEq("index exceeds the buffer capacity")));
     EXPECT_THAT([&] { constant.at(index); },
                 ThrowsMessage<std::out_of_range>(StrEq("index exceeds the buffer capacity")));
   }
@@ -200,14 +201,9 @@ TEST(Buffer, AnyPositiveMarksWindowsHoldingASampleAboveZero) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float tiny = std::numeric_limits<float>::denorm_min();
   const std::vector<std::pair<std::vector<float>, float>> windows{
-      {{0.0f, 0.0f, 0.0f, 0.0f}, 0.0f},
-      {{0.0f, 0.0f, 0.0f, 1.0f}, 1.0f},  // last of its window
-      {{0.5f, 0.0f, 0.0f, 0.0f}, 1.0f},
-      {{-1.0f, 0.0f, -1.0f, 0.0f}, 0.0f},
-      {{-0.0f, -0.0f, -0.0f, -0.0f}, 0.0f},
-      {{nan, nan, nan, nan}, 0.0f},
-      {{nan, 0.0f, 2.0f, nan}, 1.0f},
-      {{0.0f, tiny, 0.0f, 0.0f}, 1.0f},
+      {{0.0f, 0.0f, 0.0f, 0.0f}, 0.0f},   {{0.0f, 0.0f, 0.0f, 1.0f}, 1.0f},  // last of its window
+      {{0.5f, 0.0f, 0.0f, 0.0f}, 1.0f},   {{-1.0f, 0.0f, -1.0f, 0.0f}, 0.0f}, {{-0.0f, -0.0f, -0.0f, -0.0f}, 0.0f},
+      {{nan, nan, nan, nan}, 0.0f},       {{nan, 0.0f, 2.0f, nan}, 1.0f},     {{0.0f, tiny, 0.0f, 0.0f}, 1.0f},
       {{-1.0f, 1.0f, -1.0f, 0.0f}, 1.0f},
   };
   // All windows in one buffer: each result must come from its own window.

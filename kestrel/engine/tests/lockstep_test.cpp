@@ -80,9 +80,9 @@ TEST_P(LockstepPairs, GiveEachEnginesOwnBits) {
   for (uint64_t channel = 0; channel < 2; ++channel) {
     signal[channel].resize(total);
     for (uint64_t i = 0; i < total; ++i)
-      signal[channel][i] = static_cast<float>(
-          (0.5 + 0.2 * static_cast<double>(channel)) * std::sin(0.01 * static_cast<double>(i) * (1.0 + channel)) +
-          0.1 * std::sin(0.37 * static_cast<double>(i)));
+      signal[channel][i] = static_cast<float>((0.5 + 0.2 * static_cast<double>(channel)) *
+                                                  std::sin(0.01 * static_cast<double>(i) * (1.0 + channel)) +
+                                              0.1 * std::sin(0.37 * static_cast<double>(i)));
   }
   std::vector<float> aloneOut[2] = {signal[0], signal[1]};
   std::vector<float> pairedOut[2] = {signal[0], signal[1]};
@@ -108,7 +108,8 @@ TEST_P(LockstepPairs, GiveEachEnginesOwnBits) {
   for (uint64_t channel = 0; channel < 2; ++channel) {
     EXPECT_TRUE(sameBits(aloneOut[channel], pairedOut[channel])) << "output of channel " << channel;
     EXPECT_FALSE(aloneFrames[channel].samples.empty());
-    EXPECT_TRUE(sameBits(aloneFrames[channel].samples, pairedFrames[channel].samples)) << "frames of channel " << channel;
+    EXPECT_TRUE(sameBits(aloneFrames[channel].samples, pairedFrames[channel].samples))
+        << "frames of channel " << channel;
   }
   for (uint64_t channel = 0; channel < 2; ++channel) {
     alone[channel]->removeListener(&aloneFrames[channel]);

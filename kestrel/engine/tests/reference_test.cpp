@@ -53,17 +53,39 @@ template <typename Chain>
 void apply(Chain& chain, const std::vector<Change>& changes) {
   for (const Change& c : changes) {
     switch (c.knob) {
-      case Knob::Skip: chain.setSkip(static_cast<uint64_t>(c.value)); break;
-      case Knob::MinLength: chain.setMinLength(static_cast<uint64_t>(c.value)); break;
-      case Knob::Harmonic: chain.setHarmonic(c.harmonic, c.value); break;
-      case Knob::DutyCycle: chain.setDutyCycle(c.value); break;
-      case Knob::Threshold: chain.setThreshold(c.value); break;
-      case Knob::Boost: chain.setBoost(c.value); break;
-      case Knob::Gate: chain.setGate(c.value); break;
-      case Knob::Highpass: chain.setHighpassFrequency(c.value); break;
-      case Knob::Lowpass: chain.setLowpassFrequency(c.value); break;
-      case Knob::DryWet: chain.setDryWet(c.value); break;
-      case Knob::Output: chain.setOutputLevel(c.value); break;
+      case Knob::Skip:
+        chain.setSkip(static_cast<uint64_t>(c.value));
+        break;
+      case Knob::MinLength:
+        chain.setMinLength(static_cast<uint64_t>(c.value));
+        break;
+      case Knob::Harmonic:
+        chain.setHarmonic(c.harmonic, c.value);
+        break;
+      case Knob::DutyCycle:
+        chain.setDutyCycle(c.value);
+        break;
+      case Knob::Threshold:
+        chain.setThreshold(c.value);
+        break;
+      case Knob::Boost:
+        chain.setBoost(c.value);
+        break;
+      case Knob::Gate:
+        chain.setGate(c.value);
+        break;
+      case Knob::Highpass:
+        chain.setHighpassFrequency(c.value);
+        break;
+      case Knob::Lowpass:
+        chain.setLowpassFrequency(c.value);
+        break;
+      case Knob::DryWet:
+        chain.setDryWet(c.value);
+        break;
+      case Knob::Output:
+        chain.setOutputLevel(c.value);
+        break;
     }
   }
 }
@@ -119,10 +141,17 @@ const std::vector<TimedChanges> kDuringTheRun = {
     {0.31, {{Knob::DryWet, 85.0f}}},
     {0.45, {{Knob::Output, -6.5f}, {Knob::Highpass, 250.0f}, {Knob::Lowpass, 3000.0f}}},
     {0.60,
-     {{Knob::Skip, 0}, {Knob::MinLength, 30}, {Knob::DutyCycle, 0.4f}, {Knob::Threshold, 0.3f}, {Knob::Boost, 0.6f},
+     {{Knob::Skip, 0},
+      {Knob::MinLength, 30},
+      {Knob::DutyCycle, 0.4f},
+      {Knob::Threshold, 0.3f},
+      {Knob::Boost, 0.6f},
       {Knob::Gate, 0.05f}}},
     {0.75,
-     {{Knob::DryWet, 20.0f}, {Knob::Output, 4.5f}, {Knob::Lowpass, 20000.0f}, {Knob::Highpass, 20.0f},
+     {{Knob::DryWet, 20.0f},
+      {Knob::Output, 4.5f},
+      {Knob::Lowpass, 20000.0f},
+      {Knob::Highpass, 20.0f},
       {Knob::Harmonic, 1.0f, 4}}},
 };
 
@@ -140,9 +169,12 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 const std::vector<Change>& settingsOf(Settings settings) {
   switch (settings) {
-    case Settings::AllHarmonics: return kAllHarmonics;
-    case Settings::Mixed: return kMixed;
-    case Settings::Defaults: break;
+    case Settings::AllHarmonics:
+      return kAllHarmonics;
+    case Settings::Mixed:
+      return kMixed;
+    case Settings::Defaults:
+      break;
   }
   return kDefaults;
 }
@@ -217,8 +249,8 @@ TEST_P(EngineAgainstReference, MatchesToTheBit) {
     ASSERT_EQ(frames.count, reference.frameCount()) << "frames after sample " << offset + count;
     if (frames.count > 0) {
       ASSERT_EQ(differingTrace(*frames.last, reference.lastFrame()), "") << "frame " << frames.count;
-      markers += static_cast<uint64_t>(std::count(frames.last->zeroCrossings.data(),
-                                                  frames.last->zeroCrossings.data() + 512, 1.0f));
+      markers += static_cast<uint64_t>(
+          std::count(frames.last->zeroCrossings.data(), frames.last->zeroCrossings.data() + 512, 1.0f));
     }
     for (std::size_t i = offset; i < offset + count; ++i) loudest = std::max(loudest, std::fabs(actual[i]));
     offset += count;

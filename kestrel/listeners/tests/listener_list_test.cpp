@@ -64,7 +64,7 @@ TEST_F(OrderedListenerListTest, CallsInRegistrationOrderIgnoringNullDuplicatesAn
 template <typename List>
 struct Change {
   const char* name;
-  int actor;                  // the listener that makes the change when called
+  int actor;  // the listener that makes the change when called
   std::function<void(List&, std::array<Probe, 5>&)> change;
   std::vector<int> thisPass;
   std::vector<int> nextPass;
@@ -113,24 +113,30 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeDuringPass{"RemoveLater", 1, [](auto& l, auto& p) { l.remove(&p[2]); }, {0, 1, 3}, {0, 1, 3}},
         ChangeDuringPass{"RemoveSelf", 1, [](auto& l, auto& p) { l.remove(&p[1]); }, {0, 1, 2, 3}, {0, 2, 3}},
         ChangeDuringPass{"RemoveEarlier", 2, [](auto& l, auto& p) { l.remove(&p[0]); }, {0, 1, 2, 3}, {1, 2, 3}},
-        ChangeDuringPass{"RemoveAllOthers", 0,
+        ChangeDuringPass{"RemoveAllOthers",
+                         0,
                          [](auto& l, auto& p) {
                            for (int id = 1; id < 4; ++id) l.remove(&p[static_cast<std::size_t>(id)]);
                          },
-                         {0}, {0}},
+                         {0},
+                         {0}},
         ChangeDuringPass{"Add", 1, [](auto& l, auto& p) { l.add(&p[4]); }, {0, 1, 2, 3}, {0, 1, 2, 3, 4}},
-        ChangeDuringPass{"RemoveAndAddBackLater", 1,
+        ChangeDuringPass{"RemoveAndAddBackLater",
+                         1,
                          [](auto& l, auto& p) {
                            l.remove(&p[2]);
                            l.add(&p[2]);
                          },
-                         {0, 1, 3}, {0, 1, 3, 2}},
-        ChangeDuringPass{"RemoveEarlierAndAdd", 3,
+                         {0, 1, 3},
+                         {0, 1, 3, 2}},
+        ChangeDuringPass{"RemoveEarlierAndAdd",
+                         3,
                          [](auto& l, auto& p) {
                            l.remove(&p[0]);
                            l.add(&p[4]);
                          },
-                         {0, 1, 2, 3}, {1, 2, 3, 4}}),
+                         {0, 1, 2, 3},
+                         {1, 2, 3, 4}}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(OrderedListenerListTest, RemovalInANestedPassAlsoHoldsForTheOuterPass) {
@@ -201,18 +207,22 @@ INSTANTIATE_TEST_SUITE_P(
         AddressOrderedChange{"RemoveSelf", 1, [](auto& s, auto& p) { s.remove(&p[1]); }, {0, 1, 2, 3}, {0, 2, 3}},
         AddressOrderedChange{"RemoveLater", 1, [](auto& s, auto& p) { s.remove(&p[2]); }, {0, 1, 3}, {0, 1, 3}},
         AddressOrderedChange{"RemoveEarlier", 2, [](auto& s, auto& p) { s.remove(&p[0]); }, {0, 1, 2, 3}, {1, 2, 3}},
-        AddressOrderedChange{"RemoveSelfAndAllOthers", 0,
+        AddressOrderedChange{"RemoveSelfAndAllOthers",
+                             0,
                              [](auto& s, auto& p) {
                                for (auto& probe : p) s.remove(&probe);
                              },
-                             {0}, {}},
+                             {0},
+                             {}},
         AddressOrderedChange{"AddAbove", 1, [](auto& s, auto& p) { s.add(&p[4]); }, {0, 1, 2, 3, 4}, {0, 1, 2, 3, 4}},
-        AddressOrderedChange{"RemoveSelfAndAddBack", 1,
+        AddressOrderedChange{"RemoveSelfAndAddBack",
+                             1,
                              [](auto& s, auto& p) {
                                s.remove(&p[1]);
                                s.add(&p[1]);
                              },
-                             {0, 1, 2, 3}, {0, 1, 2, 3}}),
+                             {0, 1, 2, 3},
+                             {0, 1, 2, 3}}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

@@ -101,8 +101,7 @@ std::unique_ptr<juce::RangedAudioParameter> createHostParameter(const ParameterD
 
 juce::AudioProcessorValueTreeState::ParameterLayout buildHostParameterLayout() {
   juce::AudioProcessorValueTreeState::ParameterLayout layout;
-  for (const auto& definition : parameterDefinitions)
-    layout.add(createHostParameter(definition, parameterVersionHint));
+  for (const auto& definition : parameterDefinitions) layout.add(createHostParameter(definition, parameterVersionHint));
   return layout;
 }
 

@@ -183,9 +183,7 @@ class FakeFactory : public engine::IFactory {
     engines.push_back(engine.get());
     return engine;
   }
-  std::unique_ptr<engine::IVisualizationCache> createVisualizationCache(uint64_t, uint64_t) override {
-    return nullptr;
-  }
+  std::unique_ptr<engine::IVisualizationCache> createVisualizationCache(uint64_t, uint64_t) override { return nullptr; }
   std::unique_ptr<engine::IAdditiveProcessor> createAdditiveProcessor() override { return nullptr; }
   std::unique_ptr<engine::IDelayProcessor> createDelayProcessor(uint64_t) override { return nullptr; }
   std::unique_ptr<engine::IHoldProcessor> createHoldProcessor(uint64_t) override { return nullptr; }

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include <boost/container_hash/hash.hpp>
 #include <gtest/gtest.h>
+#include <boost/container_hash/hash.hpp>
 
 #include "FakeEngine.h"
 #include "TestProcessor.h"
@@ -142,8 +142,8 @@ INSTANTIATE_TEST_SUITE_P(
         SetterCase{"MinLengthAt48000", "min_length", 5000.0f, 48000.0f, {Operation::SetMinLength, 0, 240, 0.0f}},
         SetterCase{"MinLengthZero", "min_length", 0.0f, 48000.0f, {Operation::SetMinLength, 0, 0, 0.0f}},
         SetterCase{"MinLengthNegativeIsZero", "min_length", -5.0f, 48000.0f, {Operation::SetMinLength, 0, 0, 0.0f}},
-        SetterCase{"MinLengthHugeSaturates", "min_length", 1e30f, 48000.0f,
-                   {Operation::SetMinLength, 0, largestCount, 0.0f}},
+        SetterCase{
+            "MinLengthHugeSaturates", "min_length", 1e30f, 48000.0f, {Operation::SetMinLength, 0, largestCount, 0.0f}},
         SetterCase{"Harmonic1", "harmonic1", 59.89f, 48000.0f, {Operation::SetHarmonic, 0, 0, 0.5989f}},
         SetterCase{"Harmonic2", "harmonic2", 50.0f, 48000.0f, {Operation::SetHarmonic, 1, 0, 0.5f}},
         SetterCase{"Harmonic3", "harmonic3", 25.0f, 48000.0f, {Operation::SetHarmonic, 2, 0, 0.25f}},
@@ -156,8 +156,8 @@ INSTANTIATE_TEST_SUITE_P(
         SetterCase{"Highpass", "highpass", 1500.0f, 48000.0f, {Operation::SetHighpassFrequency, 0, 0, 1500.0f}},
         SetterCase{"Lowpass", "lowpass", 20000.0f, 48000.0f, {Operation::SetLowpassFrequency, 0, 0, 20000.0f}},
         SetterCase{"DryWetInPercent", "dry_wet", 25.0f, 48000.0f, {Operation::SetDryWet, 0, 0, 25.0f}},
-        SetterCase{"OutputLevelInDecibels", "output_level", -96.0f, 48000.0f,
-                   {Operation::SetOutputLevel, 0, 0, -96.0f}}),
+        SetterCase{
+            "OutputLevelInDecibels", "output_level", -96.0f, 48000.0f, {Operation::SetOutputLevel, 0, 0, -96.0f}}),
     [](const ::testing::TestParamInfo<SetterCase>& info) { return std::string(info.param.label); });
 
 TEST(HostParameterLayout, GivesTheHostEveryRowWithItsRangeDefaultAndVersionHint) {

@@ -196,7 +196,10 @@ TEST(ProgramSelectionTest, StateWithoutAProgramRestoresItsValuesAndKeepsTheCurre
     setValue(restored, "boost", 3.0f);
     restore(restored, blob);
     EXPECT_EQ(restored.getCurrentProgram(), 7) << label;
-    for (const char* id : ids) EXPECT_EQ(valueOf(restored, id), valueOf(source, id)) << label << " " << id;
+    for (const auto& definition : parameterDefinitions) {
+      const juce::String id = idOf(definition);
+      EXPECT_EQ(valueOf(restored, id), valueOf(source, id)) << label << " " << id;
+    }
   }
 }
 

@@ -23,7 +23,7 @@ namespace {
 class LastFrame : public engine::IEngine::Listener {
  public:
   void onVisualizationData(uint64_t, const engine::VisualizationData& frame) override { last = frame; }
-  engine::VisualizationData last{EngineManager::visualizationPoints};
+  engine::VisualizationData last{engine::visualizationFramePoints};
 };
 
 bool sameBits(const engine::Buffer& a, const engine::Buffer& b) {
@@ -89,8 +89,8 @@ TEST_P(ProcessorEngines, EveryChannelGivesThePlainEnginesBits) {
     int call;
     const char* id;
     float value;
-  } changes[] = {{5, "dry_wet", 80.0f}, {9, "highpass", 700.0f}, {12, "lowpass", 3000.0f},
-                 {15, "output_level", -9.0f}, {20, "skip", 3.0f}, {24, "harmonic3", 40.0f}, {30, "dry_wet", 10.0f}};
+  } changes[] = {{5, "dry_wet", 80.0f}, {9, "highpass", 700.0f},  {12, "lowpass", 3000.0f}, {15, "output_level", -9.0f},
+                 {20, "skip", 3.0f},    {24, "harmonic3", 40.0f}, {30, "dry_wet", 10.0f}};
 
   juce::AudioBuffer<float> buffer(channels, c.blockSize);
   juce::MidiBuffer midi;
@@ -132,14 +132,12 @@ TEST_P(ProcessorEngines, EveryChannelGivesThePlainEnginesBits) {
     engines[static_cast<std::size_t>(channel)]->removeListener(&frames[static_cast<std::size_t>(channel)]);
 }
 
-INSTANTIATE_TEST_SUITE_P(Configurations, ProcessorEngines,
-                         ::testing::Values(Case{48000.0, 512, 2, 2, -1, false, false},
-                                           Case{48000.0, 512, 2, 2, 12, true, true},
-                                           Case{44100.0, 64, 2, 2, 9, false, true},
-                                           Case{22050.0, 2048, 2, 2, 2, true, false},
-                                           Case{96000.0, 1536, 2, 2, 6, true, true},
-                                           Case{48000.0, 512, 1, 2, 12, true, true},
-                                           Case{44100.0, 256, 1, 1, 3, true, true}));
+INSTANTIATE_TEST_SUITE_P(
+    Configurations, ProcessorEngines,
+    ::testing::Values(Case{48000.0, 512, 2, 2, -1, false, false}, Case{48000.0, 512, 2, 2, 12, true, true},
+                      Case{44100.0, 64, 2, 2, 9, false, true}, Case{22050.0, 2048, 2, 2, 2, true, false},
+                      Case{96000.0, 1536, 2, 2, 6, true, true}, Case{48000.0, 512, 1, 2, 12, true, true},
+                      Case{44100.0, 256, 1, 1, 3, true, true}));
 
 }  // namespace
 }  // namespace corvx::kestrel

@@ -51,11 +51,11 @@ struct TimedParameter {
 };
 
 const std::vector<TimedParameter> kDuringTheRun = {
-    {0.25, "dry_wet", 100.0f},       {0.25, "harmonic3", 45.5f},   {0.40, "output_level", -7.25f},
-    {0.40, "highpass", 180.0f},      {0.40, "lowpass", 4200.0f},   {0.55, "skip", 0.0f},
-    {0.55, "min_length", 5000.0f},   {0.55, "duty_cycle", 40.0f},  {0.55, "threshold", 35.0f},
-    {0.55, "boost", 60.0f},          {0.55, "gate", 4.0f},         {0.70, "program", 11.0f},
-    {0.85, "dry_wet", 0.0f},         {0.85, "output_level", 6.0f}, {0.90, "harmonic5", 100.0f},
+    {0.25, "dry_wet", 100.0f},     {0.25, "harmonic3", 45.5f},   {0.40, "output_level", -7.25f},
+    {0.40, "highpass", 180.0f},    {0.40, "lowpass", 4200.0f},   {0.55, "skip", 0.0f},
+    {0.55, "min_length", 5000.0f}, {0.55, "duty_cycle", 40.0f},  {0.55, "threshold", 35.0f},
+    {0.55, "boost", 60.0f},        {0.55, "gate", 4.0f},         {0.70, "program", 11.0f},
+    {0.85, "dry_wet", 0.0f},       {0.85, "output_level", 6.0f}, {0.90, "harmonic5", 100.0f},
 };
 
 constexpr int kDefaults = -1;
@@ -120,8 +120,8 @@ TEST_P(ProcessorAgainstReference, MatchesOneReferencePerChannelToTheBit) {
   std::size_t nextChange = 0;
   uint64_t markers = 0;
   for (std::size_t offset = 0, call = 0; offset < length; ++call) {
-    const int count = static_cast<int>(std::min<std::size_t>(
-        static_cast<std::size_t>(c.hostBlocks[call % c.hostBlocks.size()]), length - offset));
+    const int count = static_cast<int>(
+        std::min<std::size_t>(static_cast<std::size_t>(c.hostBlocks[call % c.hostBlocks.size()]), length - offset));
     for (; nextChange < kDuringTheRun.size() && offset >= kDuringTheRun[nextChange].at * length; ++nextChange) {
       const TimedParameter& change = kDuringTheRun[nextChange];
       if (std::string(change.id) == "program")
@@ -165,18 +165,17 @@ TEST_P(ProcessorAgainstReference, MatchesOneReferencePerChannelToTheBit) {
   EXPECT_GT(markers, 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Configurations, ProcessorAgainstReference,
-    ::testing::Values(Case{"At22050Block64Defaults", 22050.0, 64, {64}, kDefaults},
-                      Case{"At24000Block2048ArpEnhancer", 24000.0, 2048, {1024, 2048, 333}, 0},
-                      Case{"At44100Block512BassFuzz", 44100.0, 512, {512, 128, 77}, 2},
-                      Case{"At44100Block1536SubBassResonance", 44100.0, 1536, {1536, 1, 1000}, 9},
-                      Case{"At48000Block256ResonantKick", 48000.0, 256, {256}, 6},
-                      Case{"At48000Block1000SnareAddBottom", 48000.0, 1000, {999, 1000, 2}, 7},
-                      Case{"At88200Block2048TrapHiHat", 88200.0, 2048, {2048, 64}, 12},
-                      Case{"At96000Block128Defaults", 96000.0, 128, {100, 128, 31}, kDefaults},
-                      Case{"At96000Block2048HauntedPiano", 96000.0, 2048, {2048}, 4}),
-    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Configurations, ProcessorAgainstReference,
+                         ::testing::Values(Case{"At22050Block64Defaults", 22050.0, 64, {64}, kDefaults},
+                                           Case{"At24000Block2048ArpEnhancer", 24000.0, 2048, {1024, 2048, 333}, 0},
+                                           Case{"At44100Block512BassFuzz", 44100.0, 512, {512, 128, 77}, 2},
+                                           Case{"At44100Block1536SubBassResonance", 44100.0, 1536, {1536, 1, 1000}, 9},
+                                           Case{"At48000Block256ResonantKick", 48000.0, 256, {256}, 6},
+                                           Case{"At48000Block1000SnareAddBottom", 48000.0, 1000, {999, 1000, 2}, 7},
+                                           Case{"At88200Block2048TrapHiHat", 88200.0, 2048, {2048, 64}, 12},
+                                           Case{"At96000Block128Defaults", 96000.0, 128, {100, 128, 31}, kDefaults},
+                                           Case{"At96000Block2048HauntedPiano", 96000.0, 2048, {2048}, 4}),
+                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace corvx::kestrel

@@ -448,8 +448,8 @@ TEST(ProcessorDenormalTest, FilterTailsInSilenceNeverGoSubnormal) {
   EXPECT_FALSE(juce::FloatVectorOperations::areDenormalsDisabled());
   for (const auto& channel : output) {
     ASSERT_GT(peakOf({channel.begin() + 25000, channel.end()}), 0.0f) << "the tail rings on in the silence";
-    const auto subnormals = std::count_if(channel.begin(), channel.end(),
-                                          [](float x) { return std::fpclassify(x) == FP_SUBNORMAL; });
+    const auto subnormals =
+        std::count_if(channel.begin(), channel.end(), [](float x) { return std::fpclassify(x) == FP_SUBNORMAL; });
     EXPECT_EQ(subnormals, 0);
   }
 }

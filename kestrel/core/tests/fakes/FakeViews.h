@@ -71,8 +71,7 @@ class FakeScaleComponent final : public core::IScaleComponent, private Destructi
 
 // The editor window. It keeps its size; setSize, like resizeByUser, tells the
 // listeners only when the size changes, and before returning.
-class FakeConstrainedResizeComponent final : public core::IConstrainedResizeComponent,
-                                             private DestructionFlag {
+class FakeConstrainedResizeComponent final : public core::IConstrainedResizeComponent, private DestructionFlag {
  public:
   explicit FakeConstrainedResizeComponent(core::Size initialSize = {}, bool* destroyed = nullptr)
       : DestructionFlag(destroyed), size(initialSize) {}
@@ -84,7 +83,9 @@ class FakeConstrainedResizeComponent final : public core::IConstrainedResizeComp
   OrderedListenerList<Listener> listeners;
 
   void setFixedAspectRatio(float ratio) override { aspectRatioCalls.push_back(ratio); }
-  void setSizeLimits(core::Size minimum, core::Size maximum) override { sizeLimitsCalls.emplace_back(minimum, maximum); }
+  void setSizeLimits(core::Size minimum, core::Size maximum) override {
+    sizeLimitsCalls.emplace_back(minimum, maximum);
+  }
   void setSize(core::Size newSize) override {
     sizeCalls.push_back(newSize);
     resizeTo(newSize);
@@ -103,8 +104,7 @@ class FakeConstrainedResizeComponent final : public core::IConstrainedResizeComp
   }
 };
 
-class FakeScreenSizeChangeNotifier final : public core::IScreenSizeChangeNotifier,
-                                           private DestructionFlag {
+class FakeScreenSizeChangeNotifier final : public core::IScreenSizeChangeNotifier, private DestructionFlag {
  public:
   explicit FakeScreenSizeChangeNotifier(core::Size initialScreenSize = {}, bool* destroyed = nullptr)
       : DestructionFlag(destroyed), screenSize(initialScreenSize) {}
@@ -123,8 +123,7 @@ class FakeScreenSizeChangeNotifier final : public core::IScreenSizeChangeNotifie
   }
 };
 
-class FakeDropDownMenu final : public core::IDropDownMenu,
-                               private DestructionFlag {
+class FakeDropDownMenu final : public core::IDropDownMenu, private DestructionFlag {
  public:
   explicit FakeDropDownMenu(bool* destroyed = nullptr) : DestructionFlag(destroyed) {}
 
@@ -143,8 +142,7 @@ class FakeDropDownMenu final : public core::IDropDownMenu,
   }
 };
 
-class FakeToggleButton final : public core::IToggleButton,
-                               private DestructionFlag {
+class FakeToggleButton final : public core::IToggleButton, private DestructionFlag {
  public:
   explicit FakeToggleButton(bool* destroyed = nullptr) : DestructionFlag(destroyed) {}
 
@@ -161,8 +159,7 @@ class FakeToggleButton final : public core::IToggleButton,
   }
 };
 
-class FakeClickable final : public core::IClickable,
-                            private DestructionFlag {
+class FakeClickable final : public core::IClickable, private DestructionFlag {
  public:
   explicit FakeClickable(bool* destroyed = nullptr) : DestructionFlag(destroyed) {}
 
@@ -193,8 +190,7 @@ class FakeButton final : public core::IButton, private DestructionFlag {
   }
 };
 
-class FakeTextEditor final : public core::ITextEditor,
-                             private DestructionFlag {
+class FakeTextEditor final : public core::ITextEditor, private DestructionFlag {
  public:
   explicit FakeTextEditor(bool* destroyed = nullptr) : DestructionFlag(destroyed) {}
 

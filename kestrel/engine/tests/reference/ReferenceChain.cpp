@@ -69,8 +69,7 @@ ReferenceChain::ReferenceChain(uint64_t analysisPeriod, float sampleRate, uint64
       triggerDelay_(delay_new(analysisPeriod)),
       highpassSettings_(own(cvcl::createBiquadCoefficientGenerator(kHighpassType, sampleRate, 50.0f, 0.0f, kFilterQ))),
       highpass_(filterFor(*highpassSettings_)),
-      lowpassSettings_(
-          own(cvcl::createBiquadCoefficientGenerator(kLowpassType, sampleRate, 20000.0f, 0.0f, kFilterQ))),
+      lowpassSettings_(own(cvcl::createBiquadCoefficientGenerator(kLowpassType, sampleRate, 20000.0f, 0.0f, kFilterQ))),
       lowpass_(filterFor(*lowpassSettings_)),
       crossfadePosition_(own(cvcl::createRampGenerator(kRampMilliseconds, 0.0f, sampleRate))),
       outputGain_(own(cvcl::createRampGenerator(kRampMilliseconds, 1.0f, sampleRate))),

@@ -15,10 +15,10 @@ std::vector<float> referenceSignal(double sampleRate, std::size_t length, uint64
     const double t = static_cast<double>(i) / sampleRate;
     const double swell = 0.4 + 0.6 * static_cast<double>(i) / static_cast<double>(length);
     const bool gap = i >= length / 2 && i < length / 2 + length / 16;
-    signal[i] = gap ? 0.0f
-                    : static_cast<float>(swell * (0.5 * std::sin(kTwoPi * fundamental * t) +
-                                                  0.25 * std::sin(kTwoPi * 3.15 * fundamental * t + 0.3) +
-                                                  0.02 * noise));
+    signal[i] =
+        gap ? 0.0f
+            : static_cast<float>(swell * (0.5 * std::sin(kTwoPi * fundamental * t) +
+                                          0.25 * std::sin(kTwoPi * 3.15 * fundamental * t + 0.3) + 0.02 * noise));
   }
   return signal;
 }

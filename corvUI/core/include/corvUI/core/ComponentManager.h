@@ -7,7 +7,7 @@
 namespace corvx::corvUI::core {
 
 class ComponentManager : public IComponentManager {
-public:
+ public:
   ComponentManager() = default;
 
   const std::vector<ComponentDescription>& getComponents() const override;
@@ -36,7 +36,7 @@ public:
   void addListener(Listener* listener) override;
   void removeListener(Listener* listener) override;
 
-private:
+ private:
   std::vector<ComponentDescription> components;
   std::set<Listener*> listeners;
   Canvas canvas;

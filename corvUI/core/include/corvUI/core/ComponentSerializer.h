@@ -12,13 +12,13 @@ namespace corvx::corvUI {
 // a model that holds such a character raises std::invalid_argument, so that
 // every text written reads back.
 class ComponentSerializer : public core::IComponentSerializer {
-public:
+ public:
   explicit ComponentSerializer(core::IComponentManager& componentManager);
 
   void read(const std::string& layoutText) override;
   std::string write(const std::string& applicationName, const std::string& applicationVersion) override;
 
-private:
+ private:
   core::IComponentManager& componentManager;
 };
 

@@ -8,7 +8,7 @@ namespace corvx::corvUI {
 // (ids 1 to 37; 27 and 28 are reserved). Failures are std::runtime_error
 // "no such type", "no such id" or "Unknown parameter set".
 class ComponentTypeHandler : public core::IComponentTypeHandler {
-public:
+ public:
   std::int32_t getTypeId(const std::string& typeName) const override;
   const std::string& getTypeName(std::int32_t id) const override;
   const std::type_info& getParameterSetType(const std::string& typeName) const override;

@@ -11,7 +11,7 @@
 namespace corvx::corvUI::core {
 
 class IComponentReader {
-public:
+ public:
   virtual ~IComponentReader() = default;
   virtual const std::vector<ComponentDescription>& getComponents() const = 0;
   virtual const Canvas& getCanvas() const = 0;
@@ -20,9 +20,9 @@ public:
 // The editable model of one layout document, with the layout tool's
 // selection and options.
 class IComponentManager : public IComponentReader {
-public:
+ public:
   class Listener {
-  public:
+   public:
     virtual ~Listener() = default;
     virtual void selectionChanged() = 0;
     virtual void componentsCleared() = 0;

@@ -17,7 +17,7 @@ struct ComponentType {
 };
 
 class IComponentTypeHandler {
-public:
+ public:
   virtual ~IComponentTypeHandler() = default;
   virtual std::int32_t getTypeId(const std::string& typeName) const = 0;
   virtual const std::string& getTypeName(std::int32_t id) const = 0;

@@ -9,8 +9,7 @@ namespace corvx::corvUI::internal {
 // The pressed look wins over the hover look, which wins over the normal one.
 template <typename T>
 const T& pickForState(const T& normal, const T& hover, const T& click, bool highlighted, bool down) {
-  if (down)
-    return click;
+  if (down) return click;
   return highlighted ? hover : normal;
 }
 
@@ -33,13 +32,13 @@ struct ToggleStateColours {
 // An icon button drawn entirely from three SVG texts (normal, hover, click),
 // each drawing placed over the whole button.
 class IconButtonLookAndFeel : public juce::LookAndFeel_V4 {
-public:
+ public:
   IconButtonLookAndFeel(const char* normalSvg, const char* hoverSvg, const char* clickSvg,
                         juce::RectanglePlacement placement);
 
   void drawDrawableButton(juce::Graphics& g, juce::DrawableButton& button, bool highlighted, bool down) override;
 
-private:
+ private:
   const std::unique_ptr<juce::Drawable> normalDrawable;
   const std::unique_ptr<juce::Drawable> hoverDrawable;
   const std::unique_ptr<juce::Drawable> clickDrawable;
@@ -49,39 +48,39 @@ private:
 // The icon buttons' look-and-feels differ only in their drawings and placement;
 // each is its own class so that every button type names its look.
 class CogButtonLookAndFeel : public IconButtonLookAndFeel {
-public:
+ public:
   CogButtonLookAndFeel();
 };
 
 class CrossButtonLookAndFeel : public IconButtonLookAndFeel {
-public:
+ public:
   CrossButtonLookAndFeel();
 };
 
 class IconLinkButtonLookAndFeel : public IconButtonLookAndFeel {
-public:
+ public:
   IconLinkButtonLookAndFeel();
 };
 
 class LeftArrowButtonLookAndFeel : public IconButtonLookAndFeel {
-public:
+ public:
   LeftArrowButtonLookAndFeel();
 };
 
 class RightArrowButtonLookAndFeel : public IconButtonLookAndFeel {
-public:
+ public:
   RightArrowButtonLookAndFeel();
 };
 
 // Stretched rather than filled: its plate must cover the button exactly.
 class MusicNoteButtonLookAndFeel : public IconButtonLookAndFeel {
-public:
+ public:
   MusicNoteButtonLookAndFeel();
 };
 
 // A check box that fills the whole component, whatever its aspect ratio.
 class CheckBoxLookAndFeel : public juce::LookAndFeel_V4 {
-public:
+ public:
   CheckBoxLookAndFeel();
 
   void drawToggleButton(juce::Graphics& g, juce::ToggleButton& button, bool highlighted, bool down) override;
@@ -90,19 +89,19 @@ public:
   void drawTickBox(juce::Graphics& g, juce::Component& component, float x, float y, float width, float height,
                    bool ticked, bool enabled, bool highlighted, bool down) override;
 
-private:
+ private:
   const std::unique_ptr<juce::Drawable> checkDrawable;
 };
 
 // A triangle pointing up while on and down while off, each with hover and
 // click looks.
 class DisclosureTriangleLookAndFeel : public juce::LookAndFeel_V4 {
-public:
+ public:
   DisclosureTriangleLookAndFeel();
 
   void drawToggleButton(juce::Graphics& g, juce::ToggleButton& button, bool highlighted, bool down) override;
 
-private:
+ private:
   const std::unique_ptr<juce::Drawable> upDrawable;
   const std::unique_ptr<juce::Drawable> upHoverDrawable;
   const std::unique_ptr<juce::Drawable> upClickDrawable;
@@ -113,12 +112,12 @@ private:
 
 // A left-rounded plate tinted by state, with the power symbol in its middle.
 class PowerButtonLookAndFeel : public juce::LookAndFeel_V4 {
-public:
+ public:
   PowerButtonLookAndFeel();
 
   void drawToggleButton(juce::Graphics& g, juce::ToggleButton& button, bool highlighted, bool down) override;
 
-private:
+ private:
   const std::unique_ptr<juce::Drawable> onDrawable;
   const std::unique_ptr<juce::Drawable> offDrawable;
   const ToggleStateColours colours;

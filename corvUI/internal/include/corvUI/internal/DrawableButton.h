@@ -10,7 +10,7 @@ namespace corvx::corvUI::internal {
 // button itself holds no images.
 template <typename L>
 class DrawableButton : public juce::DrawableButton {
-public:
+ public:
   DrawableButton() : juce::DrawableButton({}, juce::DrawableButton::ImageFitted), lookAndFeel(std::make_unique<L>()) {
     setLookAndFeel(lookAndFeel.get());
   }
@@ -19,7 +19,7 @@ public:
   // refers to a destroyed look-and-feel.
   ~DrawableButton() override { setLookAndFeel(nullptr); }
 
-private:
+ private:
   const std::unique_ptr<L> lookAndFeel;
 };
 

@@ -11,50 +11,50 @@ namespace corvx::corvUI::internal {
 // What every text toggle shows. The fields are public so that a live widget's
 // texts and font can be changed in place; they show at its next repaint.
 class TextToggleLookAndFeelBase : public juce::LookAndFeel_V4 {
-public:
+ public:
   TextToggleLookAndFeelBase(juce::String onText, juce::String offText, juce::Font font);
 
   juce::String onText;
   juce::String offText;
   juce::Font font;
 
-protected:
+ protected:
   const juce::String& textFor(const juce::Button& button) const;
 };
 
 // A translucent plate with the text, outlined while on.
 class TextToggleLookAndFeel : public TextToggleLookAndFeelBase {
-public:
+ public:
   TextToggleLookAndFeel(juce::String onText, juce::String offText, juce::Font font);
 
   // Ignores highlighted and down.
   void drawToggleButton(juce::Graphics& g, juce::ToggleButton& button, bool highlighted, bool down) override;
 
-private:
+ private:
   const int outlineThickness{1};
 };
 
 // A right-rounded outline and the text, both tinted by state.
 class OutlineTextButtonLookAndFeel : public TextToggleLookAndFeelBase {
-public:
+ public:
   OutlineTextButtonLookAndFeel(juce::String onText, juce::String offText, juce::Font font);
 
   void drawToggleButton(juce::Graphics& g, juce::ToggleButton& button, bool highlighted, bool down) override;
 
-private:
+ private:
   const ToggleStateColours colours;
 };
 
 // The switch artwork over the whole toggle, with the text to the right of the
 // switch.
 class VisualizerToggleLookAndFeel : public TextToggleLookAndFeelBase {
-public:
+ public:
   VisualizerToggleLookAndFeel(juce::String onText, juce::String offText, juce::Font font);
 
   // Ignores highlighted and down.
   void drawToggleButton(juce::Graphics& g, juce::ToggleButton& button, bool highlighted, bool down) override;
 
-private:
+ private:
   const std::unique_ptr<juce::Drawable> onDrawable;
   const std::unique_ptr<juce::Drawable> offDrawable;
 };

@@ -10,12 +10,12 @@ namespace corvx::corvUI {
 // list that opens upwards. Its layout follows the height it was last painted
 // at: the label gets no height before the first paint.
 class ComboBox : public juce::ComboBox {
-public:
+ public:
   ComboBox(const juce::String& componentName, const juce::Font& font);
   // Closes an open pop-up first: it draws with this box's look-and-feel.
   ~ComboBox() override;
 
-private:
+ private:
   std::unique_ptr<juce::LookAndFeel> lookAndFeel;
 };
 

@@ -7,7 +7,7 @@ namespace corvx::corvUI {
 // A translucent dark cover. While visible it takes the mouse clicks meant for
 // the widgets under it.
 class DimmerComponent : public juce::Component {
-public:
+ public:
   void setVisible(bool shouldBeVisible) override;
   void paint(juce::Graphics& g) override;
 };

@@ -11,7 +11,7 @@ namespace corvx::corvUI {
 // A rounded header with a small downward arrow whose colours follow the
 // pointer, and a shadowless pop-up list that opens downwards.
 class DropDownMenuLookAndFeel : public juce::LookAndFeel_V4 {
-public:
+ public:
   enum class HeaderState { normal, hover, pressed };
 
   explicit DropDownMenuLookAndFeel(const DropDownMenuParameterSet& parameters);
@@ -25,8 +25,8 @@ public:
   int getMenuWindowFlags() override;
   // Pressed while the button is down, else hover while the pointer is over
   // the box or its label.
-  void drawComboBox(juce::Graphics& g, int width, int height, bool isButtonDown, int buttonX, int buttonY,
-                    int buttonW, int buttonH, juce::ComboBox& box) override;
+  void drawComboBox(juce::Graphics& g, int width, int height, bool isButtonDown, int buttonX, int buttonY, int buttonW,
+                    int buttonH, juce::ComboBox& box) override;
   juce::Font getComboBoxFont(juce::ComboBox& box) override;
   void positionComboBoxText(juce::ComboBox& box, juce::Label& label) override;
   juce::PopupMenu::Options getOptionsForComboBoxPopupMenu(juce::ComboBox& box, juce::Label& label) override;
@@ -41,15 +41,15 @@ public:
   void setFontHeight(float pointHeight);
   void setBorderThickness(float thickness);
   void setColours(juce::Colour fontColour, juce::Colour hoverStateHeaderFontColour,
-                  juce::Colour clickStateHeaderFontColour, juce::Colour arrowColour,
-                  juce::Colour hoverStateArrowColour, juce::Colour clickStateArrowColour, juce::Colour borderColour,
+                  juce::Colour clickStateHeaderFontColour, juce::Colour arrowColour, juce::Colour hoverStateArrowColour,
+                  juce::Colour clickStateArrowColour, juce::Colour borderColour,
                   juce::Colour hoverStateHeaderBorderColour, juce::Colour clickStateHeaderBorderColour,
                   juce::Colour backgroundColour, juce::Colour selectionBackgroundColour);
 
   const juce::Font& getFont() const { return font; }
   juce::Colour getHeaderTextColour() const { return headerTextColour; }
 
-private:
+ private:
   juce::Font font;
   float borderThickness;
   juce::Colour fontColor;
@@ -69,7 +69,7 @@ private:
 // The selection widget of the editor's menus. Items, selection and
 // notifications are juce::ComboBox's.
 class DropDownMenu : public juce::ComboBox {
-public:
+ public:
   explicit DropDownMenu(const DropDownMenuParameterSet& parameters);
   // Closes an open pop-up first: it draws with this menu's look-and-feel.
   ~DropDownMenu() override;
@@ -81,8 +81,8 @@ public:
   void setBorderThickness(float thickness);
   // The header text colour changes at the next paint.
   void setColours(juce::Colour fontColour, juce::Colour hoverStateHeaderFontColour,
-                  juce::Colour clickStateHeaderFontColour, juce::Colour arrowColour,
-                  juce::Colour hoverStateArrowColour, juce::Colour clickStateArrowColour, juce::Colour borderColour,
+                  juce::Colour clickStateHeaderFontColour, juce::Colour arrowColour, juce::Colour hoverStateArrowColour,
+                  juce::Colour clickStateArrowColour, juce::Colour borderColour,
                   juce::Colour hoverStateHeaderBorderColour, juce::Colour clickStateHeaderBorderColour,
                   juce::Colour backgroundColour, juce::Colour selectionBackgroundColour);
 
@@ -90,7 +90,7 @@ public:
   // items changes nothing (juce::ComboBox would clear the selection).
   void setSelectedIndex(int index, juce::NotificationType notification = juce::sendNotificationAsync);
 
-private:
+ private:
   std::unique_ptr<DropDownMenuLookAndFeel> lookAndFeel;
 };
 

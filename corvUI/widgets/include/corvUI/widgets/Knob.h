@@ -27,7 +27,7 @@ juce::Path makeSegmentedArc(juce::Rectangle<int> bounds, float radius, float sta
 // gradient from color1 to color2, and a pointer; the value box sits in the
 // middle.
 class KnobLookAndFeel : public SliderLookAndFeel {
-public:
+ public:
   KnobLookAndFeel(float fontBodyHeight, float fillbarThickness, juce::Colour backgroundColour,
                   std::uint64_t decimalCount);
 
@@ -44,7 +44,7 @@ public:
   juce::Colour getBackgroundColour() const { return backgroundColour; }
   std::uint64_t getSegmentCount() const { return segmentCount; }
 
-private:
+ private:
   juce::Colour backgroundColour;
   std::uint64_t segmentCount{1};
 };
@@ -52,7 +52,7 @@ private:
 // A rotary control over 225 to 495 degrees, by default 0 to 99999, that can
 // show its value in thousands ("1.50k").
 class Knob : public Slider {
-public:
+ public:
   explicit Knob(const KnobParameterSet& parameters);
   ~Knob() override;
 
@@ -63,7 +63,7 @@ public:
   // Shows at the next repaint.
   void setSegmentCount(std::uint64_t count);
 
-private:
+ private:
   // The editor of the current value box follows the knob's kilo display.
   void configureTextBox();
 

@@ -9,7 +9,7 @@ namespace corvx::corvUI {
 // A fixed text whose colour follows the pointer: the hover colour while it is
 // over the label, the click colour while a button is down on it.
 class Label : public juce::Label {
-public:
+ public:
   explicit Label(const LabelParameterSet& parameters);
 
   void mouseEnter(const juce::MouseEvent& event) override;
@@ -32,7 +32,7 @@ public:
   void setFontHeight(float pointHeight);
   void setTextAlignment(const TextAlignment& alignment);
 
-private:
+ private:
   juce::Colour textColour;
   juce::Colour hoverTextColour;
   juce::Colour clickTextColour;

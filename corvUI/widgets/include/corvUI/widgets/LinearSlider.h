@@ -10,7 +10,7 @@ namespace corvx::corvUI {
 // A thin horizontal track with a value bar in a gradient from color1 to color2
 // and a round thumb; the value box takes the rightmost 34 pixels.
 class LinearSliderLookAndFeel : public SliderLookAndFeel {
-public:
+ public:
   LinearSliderLookAndFeel(float fontBodyHeight, float fillbarThickness, std::uint64_t decimalCount);
 
   // fillbarThickness is the value bar's height in pixels. The bar runs from the
@@ -25,7 +25,7 @@ public:
 // A horizontal slider, by default 0 to 100, that only takes presses on its
 // track: the value jumps to the pointer and follows it.
 class LinearSlider : public Slider {
-public:
+ public:
   explicit LinearSlider(const SliderParameterSet& parameters);
   ~LinearSlider() override;
 
@@ -33,7 +33,7 @@ public:
   // ends are ignored; the framework then starts no drag for them.
   void mouseDown(const juce::MouseEvent& event) override;
 
-private:
+ private:
   bool isOnTrack(juce::Point<int> position);
 };
 

@@ -10,7 +10,7 @@ namespace corvx::corvUI {
 
 // Meter::setRange with an empty or reversed range.
 class InvalidMeterRange : public std::exception {
-public:
+ public:
   const char* what() const noexcept override;
 };
 
@@ -18,7 +18,7 @@ public:
 // peak mark and a faint centre track. Both bars share one bottom-to-top
 // gradient over the whole column, so a low bar shows only the lower colours.
 class Meter : public juce::Component {
-public:
+ public:
   explicit Meter(const MeterParameterSet& parameters);
   ~Meter() override;
 
@@ -46,7 +46,7 @@ public:
   float getPeakLevel() const { return peakLevel; }
   juce::Rectangle<float> getBarArea() const { return barArea; }
 
-private:
+ private:
   float clampToRange(float value) const;
   // Where a value lies in the range, 0 to 1; 0 where the range's span is not
   // finite.

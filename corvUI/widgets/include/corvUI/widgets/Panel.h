@@ -12,7 +12,7 @@ namespace corvx::corvUI {
 // Gradient type 0 is a slightly slanted linear blend, 1 a radial one from the
 // centre; any other type draws as type 0.
 class Panel : public juce::Component {
-public:
+ public:
   explicit Panel(const PanelParameterSet& parameters);
 
   void paint(juce::Graphics& g) override;
@@ -22,7 +22,7 @@ public:
   void setGradientType(std::int32_t type);
   void setCornerSize(float size);
 
-private:
+ private:
   juce::Colour colour1;
   juce::Colour colour2;
   std::int32_t gradientType;

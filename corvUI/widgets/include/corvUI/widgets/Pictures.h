@@ -9,66 +9,66 @@ namespace corvx::corvUI {
 // A component that is nothing but one drawing, stretched independently in x
 // and y to fill it exactly.
 class Picture : public juce::Component {
-public:
+ public:
   // A null drawing paints nothing.
   explicit Picture(std::unique_ptr<juce::Drawable> drawing);
   ~Picture() override;
 
   void paint(juce::Graphics& g) override;
 
-private:
+ private:
   const std::unique_ptr<juce::Drawable> drawable;
 };
 
 // Filter icons and logos behave alike but are separate families, so that one
 // is never taken for the other.
 class FilterIcon : public Picture {
-public:
+ public:
   using Picture::Picture;
 };
 
 class LowShelfFilterIcon : public FilterIcon {
-public:
+ public:
   LowShelfFilterIcon();
 };
 
 class BellFilterIcon : public FilterIcon {
-public:
+ public:
   BellFilterIcon();
 };
 
 class HighShelfFilterIcon : public FilterIcon {
-public:
+ public:
   HighShelfFilterIcon();
 };
 
 class Logo : public Picture {
-public:
+ public:
   using Picture::Picture;
 };
 
 class CorvanePictureLogo : public Logo {
-public:
+ public:
   CorvanePictureLogo();
 };
 
 class CorvaneTextLogo : public Logo {
-public:
+ public:
   CorvaneTextLogo();
 };
 
 class VelmoraLogo : public Logo {
-public:
+ public:
   VelmoraLogo();
 };
 
 class VelmoraMicroLogo : public Logo {
-public:
+ public:
   VelmoraMicroLogo();
 };
 
 class OrvoLogo : public Logo {
-public:
+ public:
   OrvoLogo();
 };
 

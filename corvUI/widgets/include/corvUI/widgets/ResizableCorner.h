@@ -9,7 +9,7 @@ namespace corvx::corvUI {
 // A resize grip drawn from the library's artwork instead of JUCE's grip lines;
 // dragging is juce::ResizableCornerComponent's.
 class ResizableCorner : public juce::ResizableCornerComponent {
-public:
+ public:
   // constrainer may be null.
   ResizableCorner(juce::Component* componentToResize, juce::ComponentBoundsConstrainer* constrainer);
   ~ResizableCorner() override;
@@ -19,7 +19,7 @@ public:
   // that leaves no area keeps the previous placement.
   void resized() override;
 
-private:
+ private:
   const std::unique_ptr<juce::Drawable> drawable;
 };
 

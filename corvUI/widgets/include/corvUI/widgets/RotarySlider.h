@@ -10,11 +10,11 @@ namespace corvx::corvUI {
 // a dark disc, an outline arc, the arc from 0 to the value and a round thumb on
 // it. Disabled, the arc and the thumb are dimmed.
 class RotarySlider : public juce::Slider {
-public:
+ public:
   explicit RotarySlider(const juce::String& name);
   ~RotarySlider() override;
 
-private:
+ private:
   const std::unique_ptr<juce::LookAndFeel_V4> lookAndFeel;
 };
 

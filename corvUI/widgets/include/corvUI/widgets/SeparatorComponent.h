@@ -7,10 +7,10 @@ namespace corvx::corvUI {
 // A white horizontal line centred on the component's top edge, so that only
 // its lower half shows, on the top pixel row.
 class SeparatorComponent : public juce::Component {
-public:
+ public:
   void paint(juce::Graphics& g) override;
 
-private:
+ private:
   const float lineThickness{1.0f};
 };
 

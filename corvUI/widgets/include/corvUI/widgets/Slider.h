@@ -12,7 +12,7 @@ namespace corvx::corvUI {
 // slider decides when the editor opens. The editor accepts only "-.0123456789"
 // and starts from the value in the slider's own units, all selected.
 class DraggableLabel : public juce::Label {
-public:
+ public:
   DraggableLabel(float fontHeight, std::uint64_t decimalCount, juce::Slider& slider);
 
   void setDecimalCount(std::uint64_t count);
@@ -26,7 +26,7 @@ public:
   std::uint64_t getNumberOfDigits() const { return numberOfDigits; }
   bool isShowingKiloUnits() const { return showKiloUnits; }
 
-private:
+ private:
   juce::String editorText() const;
 
   std::uint64_t decimalCount;
@@ -39,7 +39,7 @@ private:
 // look like. The fields are public so that the owning slider's setters change
 // them in place.
 class SliderLookAndFeel : public juce::LookAndFeel_V4 {
-public:
+ public:
   SliderLookAndFeel(float fontBodyHeight, float fillbarThickness, std::uint64_t decimalCount);
 
   // A new DraggableLabel, remembered as textBox; the slider owns it.
@@ -66,10 +66,10 @@ public:
   juce::Colour color1;
   juce::Colour color2;
 
-protected:
+ protected:
   SliderLookAndFeel(float fontBodyHeight, float fillbarThickness, std::uint64_t decimalCount, float defaultFontHeight);
 
-private:
+ private:
   const float defaultFontHeight;
 };
 
@@ -77,7 +77,7 @@ private:
 // the derived control installs; value texts come from its own formatting, never
 // from a textFromValueFunction or valueFromTextFunction.
 class Slider : public juce::Slider {
-public:
+ public:
   explicit Slider(std::unique_ptr<SliderLookAndFeel> lookAndFeel);
   ~Slider() override;
 
@@ -99,10 +99,10 @@ public:
   // Shows at the next repaint.
   void setBackgroundColour(juce::Colour colour);
 
-protected:
+ protected:
   SliderLookAndFeel& sliderLookAndFeel() const { return *lookAndFeel; }
 
-private:
+ private:
   const std::unique_ptr<SliderLookAndFeel> lookAndFeel;
 };
 

@@ -12,7 +12,7 @@ namespace corvx::corvUI {
 // own for rest, hover and press. A disabled button keeps its border colours
 // but shows a slate-grey plate with pale-grey text.
 class TextButtonLookAndFeel : public juce::LookAndFeel_V4 {
-public:
+ public:
   struct Colours {
     juce::Colour text;
     juce::Colour hoverText;
@@ -38,26 +38,25 @@ public:
   const Colours& getColours() const { return colours; }
   void setColours(const Colours& newColours) { colours = newColours; }
 
-private:
+ private:
   juce::Font font;
   Colours colours;
 };
 
 class TextButton : public juce::TextButton {
-public:
+ public:
   TextButton(const juce::String& name, const TextButtonParameterSet& parameters);
   ~TextButton() override;
 
   void setColours(juce::Colour textColour, juce::Colour hoverTextColour, juce::Colour clickTextColour,
-                  juce::Colour backgroundColour, juce::Colour hoverBackgroundColour,
-                  juce::Colour clickBackgroundColour, juce::Colour borderColour, juce::Colour hoverBorderColour,
-                  juce::Colour clickBorderColour);
+                  juce::Colour backgroundColour, juce::Colour hoverBackgroundColour, juce::Colour clickBackgroundColour,
+                  juce::Colour borderColour, juce::Colour hoverBorderColour, juce::Colour clickBorderColour);
   // At the current point height.
   void setFont(const juce::Font& font);
   // A height that is not finite gives the default button height.
   void setFontHeight(float pointHeight);
 
-private:
+ private:
   std::unique_ptr<TextButtonLookAndFeel> lookAndFeel;
 };
 

@@ -11,7 +11,7 @@ namespace corvx::corvUI {
 // A rounded background whose colour follows the pointer, with an optional
 // white outline that does not change with focus.
 class TextFieldLookAndFeel : public juce::LookAndFeel_V4 {
-public:
+ public:
   // The editor draws its text in its own TextEditor::textColourId; the text
   // colour here only completes the field's colour set.
   struct Colours {
@@ -36,7 +36,7 @@ public:
   bool getShowOutline() const { return showOutline; }
   void setShowOutline(bool shouldShowOutline) { showOutline = shouldShowOutline; }
 
-private:
+ private:
   Colours colours;
   bool showOutline;
 };
@@ -44,7 +44,7 @@ private:
 // A text editor without scroll bars. The caret shows exactly when the field is
 // writable; juce::TextEditor::setText sets the text with change notification.
 class TextField : public juce::TextEditor {
-public:
+ public:
   // A password character of 0 shows the text as it is.
   TextField(const juce::String& name, juce::juce_wchar passwordCharacter, const TextFieldParameterSet& parameters);
   ~TextField() override;
@@ -70,7 +70,7 @@ public:
   void setLineSpacing(float spacing);
   void setShowOutline(bool shouldShowOutline);
 
-private:
+ private:
   std::unique_ptr<TextFieldLookAndFeel> lookAndFeel;
 };
 

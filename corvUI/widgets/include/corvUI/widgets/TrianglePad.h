@@ -9,9 +9,9 @@ namespace corvx::corvUI {
 // The round cursor of a TrianglePad. It covers the whole pad, so it receives
 // every press, and keeps its centre inside the pad's triangle while dragged.
 class TrianglePadCursor : public juce::Component {
-public:
+ public:
   class Listener {
-  public:
+   public:
     virtual ~Listener() = default;
     // x runs from -1 to 1 across the triangle's width at the cursor's height,
     // y from -1 at the apex to 1 on the base.
@@ -46,7 +46,7 @@ public:
   float getInnerRadius() const { return innerRadius; }
   bool isDragging() const { return dragging; }
 
-private:
+ private:
   bool isOnCursor(juce::Point<float> point) const;
   void movePointerOntoCursor() const;
 
@@ -65,9 +65,9 @@ private:
 // inside it. Listeners hear what the cursor reports, position normalised to
 // the triangle.
 class TrianglePad : public juce::Component, public TrianglePadCursor::Listener {
-public:
+ public:
   class Listener {
-  public:
+   public:
     virtual ~Listener() = default;
     // As TrianglePadCursor::Listener.
     virtual void positionChanged(juce::Point<float> normalisedPosition) = 0;
@@ -95,7 +95,7 @@ public:
   const juce::Path& getTrianglePath() const { return trianglePath; }
   juce::Rectangle<float> getPictureArea() const { return pictureArea; }
 
-private:
+ private:
   const std::unique_ptr<juce::Drawable> picture;
   TrianglePadCursor cursor;
   juce::Path trianglePath;

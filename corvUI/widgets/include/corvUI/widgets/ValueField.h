@@ -22,7 +22,7 @@ extern const std::unordered_map<std::int32_t, GradientMaker> gradientMakers;
 
 // The value text of a value field, over the whole field, in textColour.
 class ValueFieldLookAndFeel : public SliderLookAndFeel {
-public:
+ public:
   ValueFieldLookAndFeel(juce::Colour textColour, float fontBodyHeight, std::uint64_t decimalCount);
 
   juce::Label* createSliderTextBox(juce::Slider& slider) override;
@@ -31,14 +31,14 @@ public:
   // style or look-and-feel, shows the constructor's colour again.
   void setTextColour(juce::Colour colour) override;
 
-private:
+ private:
   const juce::Colour textColour;
 };
 
 // A number in a thin rounded outline, by default -100 to 100, changed by
 // dragging anywhere on it; a double-click anywhere opens its editor.
 class ValueField : public Slider {
-public:
+ public:
   explicit ValueField(const ValueFieldParameterSet& parameters);
   ~ValueField() override;
 
@@ -52,7 +52,7 @@ public:
   // A direction that has no gradient maker draws as direction 0.
   void setGradientDirection(std::int32_t direction);
 
-private:
+ private:
   juce::Colour color1;
   juce::Colour color2;
   std::int32_t gradientDirection;

@@ -42,8 +42,8 @@ class Factory final : public core::IFactory {
       core::IBoolValue& overlayVisible) override;
   std::unique_ptr<core::ISynchronizer> createUiScaleSynchronizer(
       core::IScreenSizeChangeNotifier& screenSizeChangeNotifier, core::IFloatValue& requested,
-      core::IFloatValue& effective, core::IBoolValue& visualizerVisibilityDecision,
-      core::IBoolValue& overlayVisible, core::Size baseSize, int collapseHeight) override;
+      core::IFloatValue& effective, core::IBoolValue& visualizerVisibilityDecision, core::IBoolValue& overlayVisible,
+      core::Size baseSize, int collapseHeight) override;
   std::unique_ptr<core::IFloatValue> createFloatValue(float& variable) override;
   // Throws std::invalid_argument for a null variable.
   std::unique_ptr<core::IFloatValue> createFloatValue(float* variable) override;

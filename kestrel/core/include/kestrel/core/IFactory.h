@@ -7,8 +7,8 @@
 #include "kestrel/core/IBoolValue.h"
 #include "kestrel/core/IFloatValue.h"
 #include "kestrel/core/IPresenter.h"
-#include "kestrel/core/ISynchronizer.h"
 #include "kestrel/core/IStringValue.h"
+#include "kestrel/core/ISynchronizer.h"
 #include "kestrel/core/Services.h"
 #include "kestrel/core/Size.h"
 #include "kestrel/core/Views.h"
@@ -38,16 +38,16 @@ class IFactory {
       IBoolValue& visualizerVisible, IBoolValue& visualizerVisibilityDecision, IBoolValue& overlayVisible) = 0;
   virtual std::unique_ptr<ISynchronizer> createWarningOverlayVisibilitySynchronizer(
       IBoolValue& overlayVisible, IBoolValue& processingSupported) = 0;
-  virtual std::unique_ptr<IPresenter> createMouseHoldPresenter(std::unique_ptr<IClickable> view,
-                                                               IBoolValue& value) = 0;
+  virtual std::unique_ptr<IPresenter> createMouseHoldPresenter(std::unique_ptr<IClickable> view, IBoolValue& value) = 0;
   virtual std::unique_ptr<IPresenter> createScalePresenter(IScaleComponent& view, IFloatValue& value) = 0;
   virtual std::unique_ptr<IPresenter> createConstrainedResizeComponentPresenter(
       IConstrainedResizeComponent& view, IFloatValue& requested, IFloatValue& effective, Size baseSize,
       int collapseHeight, IBoolValue& visualizerVisibilityDecision, IBoolValue& overlayVisible) = 0;
-  virtual std::unique_ptr<ISynchronizer> createUiScaleSynchronizer(
-      IScreenSizeChangeNotifier& screenSizeChangeNotifier, IFloatValue& requested, IFloatValue& effective,
-      IBoolValue& visualizerVisibilityDecision, IBoolValue& overlayVisible, Size baseSize,
-      int collapseHeight) = 0;
+  virtual std::unique_ptr<ISynchronizer> createUiScaleSynchronizer(IScreenSizeChangeNotifier& screenSizeChangeNotifier,
+                                                                   IFloatValue& requested, IFloatValue& effective,
+                                                                   IBoolValue& visualizerVisibilityDecision,
+                                                                   IBoolValue& overlayVisible, Size baseSize,
+                                                                   int collapseHeight) = 0;
   virtual std::unique_ptr<IFloatValue> createFloatValue(float& variable) = 0;
   // Same product as createFloatValue; kept for callers that bind by pointer.
   virtual std::unique_ptr<IFloatValue> createFloatValue(float* variable) = 0;
@@ -55,9 +55,10 @@ class IFactory {
   virtual std::unique_ptr<IPresenter> createVisualizerTogglePresenter(std::unique_ptr<IToggleButton> view,
                                                                       IBoolValue& visualizerVisible,
                                                                       IBoolValue& visualizerVisibilityDecision) = 0;
-  virtual std::unique_ptr<IPresenter> createComponentPositionTogglePresenter(
-      std::unique_ptr<IPositionable> view, IBoolValue& visualizerVisibilityDecision, IBoolValue& overlayVisible,
-      int expandedY, int collapsedY) = 0;
+  virtual std::unique_ptr<IPresenter> createComponentPositionTogglePresenter(std::unique_ptr<IPositionable> view,
+                                                                             IBoolValue& visualizerVisibilityDecision,
+                                                                             IBoolValue& overlayVisible, int expandedY,
+                                                                             int collapsedY) = 0;
   virtual std::unique_ptr<ISynchronizer> createOverlayVisibilitySynchronizer(
       IBoolValue& target, IOverlaysVisibilityStateBundle& bundle) = 0;
   virtual std::unique_ptr<IPresenter> createComponentResizePresenter(std::unique_ptr<IResizable> view,
@@ -65,10 +66,8 @@ class IFactory {
                                                                      IBoolValue& overlayVisible, Size expandedSize,
                                                                      Size collapsedSize) = 0;
   virtual std::unique_ptr<IPresenter> createDropDownMenuPresenter(std::unique_ptr<IDropDownMenu> view,
-                                                                  IFloatValue& requested,
-                                                                  IFloatValue& effective) = 0;
-  virtual std::unique_ptr<ISynchronizer> createReleaseUrlSynchronizer(IStringValue& source,
-                                                                      IStringValue& target) = 0;
+                                                                  IFloatValue& requested, IFloatValue& effective) = 0;
+  virtual std::unique_ptr<ISynchronizer> createReleaseUrlSynchronizer(IStringValue& source, IStringValue& target) = 0;
 };
 
 }  // namespace corvx::kestrel::core

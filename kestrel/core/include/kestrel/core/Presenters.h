@@ -34,8 +34,7 @@ struct BaseExtent {
   float width;
   float height;
 };
-BaseExtent editorBaseExtent(Size baseSize, int collapseHeight, bool visualizerVisibilityDecision,
-                            bool overlayVisible);
+BaseExtent editorBaseExtent(Size baseSize, int collapseHeight, bool visualizerVisibilityDecision, bool overlayVisible);
 
 class DropDownMenuPresenter final : public IPresenter, public IFloatValue::Listener, public IDropDownMenu::Listener {
  public:
@@ -138,9 +137,9 @@ class ConstrainedResizeComponentPresenter final : public IPresenter,
                                                   public IFloatValue::Listener,
                                                   public IBoolValue::Listener {
  public:
-  ConstrainedResizeComponentPresenter(IConstrainedResizeComponent& view, IFloatValue& requested,
-                                      IFloatValue& effective, Size baseSize, int collapseHeight,
-                                      IBoolValue& visualizerVisibilityDecision, IBoolValue& overlayVisible);
+  ConstrainedResizeComponentPresenter(IConstrainedResizeComponent& view, IFloatValue& requested, IFloatValue& effective,
+                                      Size baseSize, int collapseHeight, IBoolValue& visualizerVisibilityDecision,
+                                      IBoolValue& overlayVisible);
 
   ConstrainedResizeComponentPresenter(const ConstrainedResizeComponentPresenter&) = delete;
   ConstrainedResizeComponentPresenter& operator=(const ConstrainedResizeComponentPresenter&) = delete;
