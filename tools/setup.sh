@@ -14,6 +14,7 @@ packages=(
   xvfb xauth libgl1-mesa-dri imagemagick
   ardour  # the DAW of the suite's end-to-end test, run headless
   clang-14 libclang-rt-14-dev llvm-14  # the fuzz targets' compiler and libFuzzer
+  clang-format  # the style check (tools/check-format.sh)
   locales
 )
 
