@@ -8,21 +8,30 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <type_traits>
 
 #include "numbers/CNumbers.h"
+#include "orvo/testing/DecimalCommaLocale.h"
 
 namespace corvx::numbers {
 namespace {
 
-// strtof in the "C" locale: the reading readFloat gives without the locale.
-FloatReading cLocaleStrtof(const std::string& text) {
+// strtof or strtod in the "C" locale: the reading readFloat or
+// readDecimalDouble gives without the locale.
+template <typename Real>
+RealReading<Real> cLocaleStrto(const std::string& text) {
   static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t{});
   char* end = nullptr;
   errno = 0;
-  const float value = strtof_l(text.c_str(), &end, cLocale);
-  if (end == text.c_str()) return {0.0f, std::errc::invalid_argument};
-  if (errno == ERANGE) return {value, std::errc::result_out_of_range};
-  return {value, std::errc{}};
+  Real value = 0;
+  if constexpr (std::is_same_v<Real, float>)
+    value = strtof_l(text.c_str(), &end, cLocale);
+  else
+    value = strtod_l(text.c_str(), &end, cLocale);
+  if (end == text.c_str()) return {0, std::errc::invalid_argument, 0};
+  const auto length = static_cast<std::size_t>(end - text.c_str());
+  if (errno == ERANGE) return {value, std::errc::result_out_of_range, length};
+  return {value, std::errc{}, length};
 }
 
 // clang-format off
@@ -35,21 +44,42 @@ const char* const floatTexts[] = {
 };
 // clang-format on
 
-// A float in text form: the bits for numbers, or "nan".
-std::string describe(const FloatReading& reading) {
+// A reading in text form: the bits for numbers, or "nan", and where it ends.
+template <typename Real>
+std::string describe(const RealReading<Real>& reading) {
   if (reading.error != std::errc{} && reading.error != std::errc::result_out_of_range) return "invalid";
   if (reading.error == std::errc::result_out_of_range) return "out of range";
-  if (std::isnan(reading.value)) return std::signbit(reading.value) ? "-nan" : "nan";
+  const auto end = " up to " + std::to_string(reading.end);
+  if (std::isnan(reading.value)) return (std::signbit(reading.value) ? "-nan" : "nan") + end;
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%a", static_cast<double>(reading.value));
-  return buffer;
+  return buffer + end;
 }
 
-TEST(CNumbers, FloatsReadAsStrtofReadsThemInTheCLocale) {
+void expectStrtofAndStrtodReadings() {
   for (const std::string text : floatTexts)
-    EXPECT_EQ(describe(readFloat(text)), describe(cLocaleStrtof(text))) << '"' << text << '"';
+    EXPECT_EQ(describe(readFloat(text)), describe(cLocaleStrto<float>(text))) << '"' << text << '"';
+  // Without the hexadecimal form, "0x1p3" is the 0 before the "x".
+  for (const std::string text : floatTexts)
+    EXPECT_EQ(describe(readDecimalDouble(text)),
+              describe(cLocaleStrto<double>(text.substr(0, text.find_first_of("xX")))))
+        << '"' << text << '"';
+}
+
+TEST(CNumbers, RealsReadAsStrtofAndStrtodReadThemInTheCLocale) {
+  expectStrtofAndStrtodReadings();
   // strtof reads a subnormal it can give exactly without ERANGE.
   EXPECT_EQ(readFloat("0x1p-149").error, std::errc::result_out_of_range);
+  EXPECT_EQ(readDecimalDouble("1e-310").error, std::errc::result_out_of_range);
+  // Digits a float rounds away are kept.
+  EXPECT_GT(readDecimalDouble("2.0000001").value, 2.0);
+}
+
+TEST(CNumbers, OnlyCSpaceIsLeftOver) {
+  EXPECT_TRUE(isCSpaceFrom("1.5 \t\n\v\f\r", 3));
+  EXPECT_TRUE(isCSpaceFrom("1.5", 3));
+  EXPECT_FALSE(isCSpaceFrom("1.5 x", 3));
+  EXPECT_FALSE(isCSpaceFrom("1.5\xC2\xA0", 3));
 }
 
 TEST(CNumbers, SignedDecimalsReadAsStrtolReadsThem) {
@@ -82,6 +112,16 @@ TEST(CNumbers, SignedDecimalsReadAsStrtolReadsThem) {
   }
 }
 
+TEST(CNumbers, Int32sAreTheOnesStoiGives) {
+  EXPECT_EQ(asInt32(readSignedDecimal("2147483647")), 2147483647);
+  EXPECT_EQ(asInt32(readSignedDecimal("-2147483648")), std::numeric_limits<int32_t>::min());
+  EXPECT_EQ(asInt32(readSignedDecimal(" -0")), 0);
+  EXPECT_EQ(asInt32(readSignedDecimal("2147483648")), std::nullopt);
+  EXPECT_EQ(asInt32(readSignedDecimal("-2147483649")), std::nullopt);
+  EXPECT_EQ(asInt32(readSignedDecimal("99999999999999999999")), std::nullopt);
+  EXPECT_EQ(asInt32(readSignedDecimal("x")), std::nullopt);
+}
+
 TEST(CNumbers, CountsSaturate) {
   EXPECT_EQ(saturatingCount(2.9), 2u);
   EXPECT_EQ(saturatingCount(-1.0), 0u);
@@ -99,21 +139,10 @@ TEST(CNumbers, FixedNotationRoundsTheExactValue) {
 
 // A host may switch the process to a locale with a decimal comma.
 TEST(CNumbers, ReadAndWriteTheSameUnderADecimalCommaLocale) {
-  const std::string saved = std::setlocale(LC_ALL, nullptr);
-  bool switched = false;
-  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"})
-    if (std::setlocale(LC_ALL, name) != nullptr && std::string(std::localeconv()->decimal_point) == ",") {
-      switched = true;
-      break;
-    }
-  if (!switched) {
-    std::setlocale(LC_ALL, saved.c_str());
-    GTEST_SKIP() << "no decimal-comma locale is installed (de_DE.UTF-8 or fr_FR.UTF-8)";
-  }
-  for (const std::string text : floatTexts)
-    EXPECT_EQ(describe(readFloat(text)), describe(cLocaleStrtof(text))) << '"' << text << '"';
+  const testing::DecimalCommaLocale locale;
+  if (!locale.isActive()) GTEST_SKIP() << testing::DecimalCommaLocale::missingMessage;
+  expectStrtofAndStrtodReadings();
   EXPECT_EQ(writeFixed(0.5f, 6), "0.500000");
-  std::setlocale(LC_ALL, saved.c_str());
 }
 
 }  // namespace

@@ -97,8 +97,7 @@ std::int32_t readEnumeration(const std::string& text) {
 
 bool readFlag(const std::string& text) {
   const auto number = readDecimalInteger(text);
-  const std::uint64_t limit = number.negative ? std::uint64_t{1} << 31 : (std::uint64_t{1} << 31) - 1;
-  if (number.magnitude > limit) throwOutOfRange(text);
+  if (!numbers::asInt32(number)) throwOutOfRange(text);
   return number.magnitude != 0;
 }
 

@@ -4,10 +4,10 @@
 #include <corvUI/core/ParameterSets.h>
 
 #include <gtest/gtest.h>
+#include <orvo/testing/DecimalCommaLocale.h>
 
 #include "RecordingListener.h"
 
-#include <clocale>
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
@@ -203,22 +203,9 @@ TEST(ComponentSerializer, WrittenTextHasTheDeclarationEmptyLineCrLfAndAParameter
   EXPECT_EQ(parameters, writeParameterSet(d.parameterSet).size());
 }
 
-// Restores the process locale however the test ends.
-class ScopedLocale {
- public:
-  ScopedLocale() : saved(std::setlocale(LC_ALL, nullptr)) {}
-  ~ScopedLocale() { std::setlocale(LC_ALL, saved.c_str()); }
-  bool set(const char* name) { return std::setlocale(LC_ALL, name) != nullptr; }
-
- private:
-  std::string saved;
-};
-
 TEST(ComponentSerializer, ReadingAndWritingIgnoreADecimalCommaLocale) {
-  ScopedLocale locale;
-  bool installed = false;
-  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"}) installed = installed || locale.set(name);
-  if (!installed) GTEST_SKIP() << "no decimal-comma locale is installed";
+  const corvx::testing::DecimalCommaLocale locale;
+  if (!locale.isActive()) GTEST_SKIP() << corvx::testing::DecimalCommaLocale::missingMessage;
 
   ComponentManager manager;
   ComponentSerializer serializer(manager);

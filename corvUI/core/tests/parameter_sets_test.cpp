@@ -1,9 +1,9 @@
 #include <corvUI/Fonts.h>
 #include <corvUI/core/ParameterSets.h>
 #include <gtest/gtest.h>
+#include <orvo/testing/DecimalCommaLocale.h>
 
 #include <algorithm>
-#include <clocale>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -377,17 +377,11 @@ TEST(ParameterTextForm, ColoursShiftInEveryHexDigitAndNeverFail) {
 class DecimalCommaLocale : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = std::setlocale(LC_ALL, nullptr);
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"})
-      if (std::setlocale(LC_ALL, name) != nullptr && std::string(std::localeconv()->decimal_point) == ",") return;
-    std::setlocale(LC_ALL, saved_.c_str());
-    GTEST_SKIP() << "no decimal-comma locale is installed (de_DE.UTF-8 or fr_FR.UTF-8)";
+    if (!locale.isActive()) GTEST_SKIP() << corvx::testing::DecimalCommaLocale::missingMessage;
   }
 
-  void TearDown() override { std::setlocale(LC_ALL, saved_.c_str()); }
-
  private:
-  std::string saved_;
+  corvx::testing::DecimalCommaLocale locale;
 };
 
 TEST_F(DecimalCommaLocale, NumbersReadAndWriteAsInTheCLocale) {

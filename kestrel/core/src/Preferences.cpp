@@ -1,8 +1,12 @@
 #include "kestrel/core/Preferences.h"
 
+#include <optional>
+#include <string>
+#include <system_error>
 #include <utility>
 
 #include <juce_data_structures/juce_data_structures.h>
+#include <numbers/CNumbers.h>
 #include <xmlguard/XmlGuard.h>
 
 namespace corvx::kestrel {
@@ -40,33 +44,14 @@ juce::var readValue(const juce::File& file, const char* key) {
   return readPreferences(file).getChildWithName(key).getProperty(valueProperty);
 }
 
-// Decimal text such as "1", "-0.75", ".5" or "1.5e0", read the same in every
-// locale. JUCE's own conversion takes any text and reads "abc" as 0.
-bool isDecimalNumber(const juce::String& text) {
-  const auto utf8 = text.trim().toStdString();
-  std::size_t position = 0;
-  const auto skipDigits = [&utf8, &position] {
-    const auto start = position;
-    while (position < utf8.size() && utf8[position] >= '0' && utf8[position] <= '9') ++position;
-    return position - start;
-  };
-  const auto skipSign = [&utf8, &position] {
-    if (position < utf8.size() && (utf8[position] == '+' || utf8[position] == '-')) ++position;
-  };
-
-  skipSign();
-  auto mantissaDigits = skipDigits();
-  if (position < utf8.size() && utf8[position] == '.') {
-    ++position;
-    mantissaDigits += skipDigits();
-  }
-  if (mantissaDigits == 0) return false;
-  if (position < utf8.size() && (utf8[position] == 'e' || utf8[position] == 'E')) {
-    ++position;
-    skipSign();
-    if (skipDigits() == 0) return false;
-  }
-  return position == utf8.size();
+// Decimal text such as "1", "-0.75", ".5" or "1.5e0" with nothing but white
+// space around it, read the same in every locale. JUCE's own conversion takes
+// any text and reads "abc" as 0.
+std::optional<double> readDecimalNumber(const juce::String& text) {
+  const auto utf8 = text.toStdString();
+  const auto reading = numbers::readDecimalDouble(utf8);
+  if (reading.error != std::errc{} || !numbers::isCSpaceFrom(utf8, reading.end)) return std::nullopt;
+  return reading.value;
 }
 
 void writePreferences(const juce::File& file, float scaleFactor, bool decision) {
@@ -105,11 +90,11 @@ void PreferenceHandler::createPreferences() { preferencesFile.create(); }
 
 float PreferenceHandler::getScaleFactor() const {
   const auto value = readValue(preferencesFile, scaleFactorKey);
-  if (!value.isString() || !isDecimalNumber(value.toString())) return defaultScaleFactor;
-  // Written so that an overflow to infinity is outside as well.
-  const auto scaleFactor = static_cast<double>(value);
-  if (!(scaleFactor >= minimumScaleFactor && scaleFactor <= maximumScaleFactor)) return defaultScaleFactor;
-  return static_cast<float>(scaleFactor);
+  const auto scaleFactor = value.isString() ? readDecimalNumber(value.toString()) : std::nullopt;
+  // Written so that "inf" and "nan" are outside as well.
+  if (!scaleFactor || !(*scaleFactor >= minimumScaleFactor && *scaleFactor <= maximumScaleFactor))
+    return defaultScaleFactor;
+  return static_cast<float>(*scaleFactor);
 }
 
 bool PreferenceHandler::getVisualizerVisibilityDecision() const {

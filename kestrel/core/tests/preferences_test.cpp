@@ -11,6 +11,7 @@
 #include "fakes/FakeServices.h"
 #include "kestrel/core/Factory.h"
 #include "kestrel/core/Values.h"
+#include "orvo/testing/DecimalCommaLocale.h"
 
 namespace corvx::kestrel {
 namespace {
@@ -164,6 +165,22 @@ TEST_F(PreferencesFileTest, AFolderInPlaceOfTheFileIsNoPreferences) {
   EXPECT_FALSE(handler.hasPreferences());
 }
 
+std::string withScale(const std::string& value) {
+  return "<Preferences><scaleFactor Value=\"" + value + "\"/><visualizerVisibilityDecision Value=\"1\"/></Preferences>";
+}
+
+TEST_F(PreferencesFileTest, ADecimalCommaLocaleChangesNeitherReadingNorWriting) {
+  const testing::DecimalCommaLocale locale;
+  if (!locale.isActive()) GTEST_SKIP() << testing::DecimalCommaLocale::missingMessage;
+  createFolders();
+  writeFile(withScale("1.5"));
+  EXPECT_EQ(handler.getScaleFactor(), 1.5f);
+  writeFile(withScale("1,5"));
+  EXPECT_EQ(handler.getScaleFactor(), 1.0f);
+  handler.setScaleFactor(1.25f);
+  EXPECT_EQ(readFile(), preferencesText("1.25", "1"));
+}
+
 struct StoredFile {
   const char* name;
   std::string content;
@@ -175,10 +192,6 @@ struct StoredFile {
 };
 
 class StoredFileTest : public PreferencesFileTest, public ::testing::WithParamInterface<StoredFile> {};
-
-std::string withScale(const std::string& value) {
-  return "<Preferences><scaleFactor Value=\"" + value + "\"/><visualizerVisibilityDecision Value=\"1\"/></Preferences>";
-}
 
 std::string deeplyNested() {
   std::string text = "<Preferences>";
@@ -194,6 +207,7 @@ const StoredFile storedFiles[] = {
     {"Padded", withScale(" 1.75 "), 1.75f, true, "1.75"},
     {"Exponent", withScale("15e-1"), 1.5f, true, "1.5"},
     {"LeadingPoint", withScale(".75"), 0.75f, true, "0.75"},
+    {"PlusSign", withScale("+1.5"), 1.5f, true, "1.5"},
     {"OnlyTheScale", "<Preferences><scaleFactor Value=\"1.5\"/></Preferences>", 1.5f, false, "1.5"},
     {"TextInTheRoot",
      "<Preferences>note<scaleFactor Value=\"1.5\"/><visualizerVisibilityDecision Value=\"1\"/></Preferences>", 1.5f,
@@ -222,6 +236,9 @@ const StoredFile storedFiles[] = {
     {"Negative", withScale("-1.5"), 1.0f, true, "1.0"},
     {"BelowTheRange", withScale("0.49"), 1.0f, true, "1.0"},
     {"AboveTheRange", withScale("2.01"), 1.0f, true, "1.0"},
+    // Read in single precision, these would round into the range.
+    {"JustAboveTheRange", withScale("2.0000001"), 1.0f, true, "1.0"},
+    {"JustBelowTheRange", withScale("0.49999999"), 1.0f, true, "1.0"},
     {"TooLarge", withScale("5.0"), 1.0f, true, "1.0"},
     // Files that would take JUCE's parser down with the host.
     {"SelfReferencingEntity",

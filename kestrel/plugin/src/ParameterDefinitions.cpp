@@ -73,10 +73,9 @@ juce::String toJuceString(std::string_view text) {
 int toInt(std::string_view piece) {
   const numbers::SignedMagnitude number = numbers::readSignedDecimal(piece);
   if (number.error == std::errc::invalid_argument) throw std::invalid_argument("stoi");
-  const uint64_t limit = number.negative ? uint64_t{1} << 31 : (uint64_t{1} << 31) - 1;
-  if (number.error == std::errc::result_out_of_range || number.magnitude > limit) throw std::out_of_range("stoi");
-  return number.negative ? static_cast<int>(-static_cast<int64_t>(number.magnitude))
-                         : static_cast<int>(number.magnitude);
+  const auto value = numbers::asInt32(number);
+  if (!value) throw std::out_of_range("stoi");
+  return *value;
 }
 
 }  // namespace

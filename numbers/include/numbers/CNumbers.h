@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -53,26 +54,34 @@ inline SignedMagnitude readSignedDecimal(std::string_view text) {
   return number;
 }
 
-struct FloatReading {
-  float value = 0.0f;
+// The number as std::stoi gives it, when it fits in 32 bits.
+constexpr std::optional<int32_t> asInt32(const SignedMagnitude& number) {
+  const uint64_t limit = number.negative ? uint64_t{1} << 31 : (uint64_t{1} << 31) - 1;
+  if (number.error != std::errc{} || number.magnitude > limit) return std::nullopt;
+  return number.negative ? static_cast<int32_t>(-static_cast<int64_t>(number.magnitude))
+                         : static_cast<int32_t>(number.magnitude);
+}
+
+template <typename Real>
+struct RealReading {
+  Real value = 0;
   // invalid_argument when no number starts the text (after C white space);
-  // result_out_of_range when strtof reports ERANGE: beyond the float range,
-  // or a non-zero number that would lose precision below its normal range.
+  // result_out_of_range when strtof / strtod reports ERANGE: beyond the
+  // type's range, or a non-zero number that would lose precision below its
+  // normal range.
   std::errc error{};
+  // Where the number read ends in the text; the rest is the caller's.
+  std::size_t end = 0;
 };
+
+using FloatReading = RealReading<float>;
 
 namespace detail {
 
 constexpr bool isHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
-}  // namespace detail
-
-// Leading C white space and the longest float strtof would read there:
-// an optional sign, then decimal digits with an optional point and exponent,
-// hexadecimal ("0x1.8p3"), "inf", "infinity" or "nan", in either case. The
-// rest of the text is left. Unlike strtof, a subnormal result is always out
-// of range, even the rare one the text gives exactly.
-inline FloatReading readFloat(std::string_view text) {
+template <typename Real>
+RealReading<Real> readReal(std::string_view text, bool hexadecimalAllowed) {
   const char* position = text.data();
   const char* const end = text.data() + text.size();
   while (position != end && isCSpace(*position)) ++position;
@@ -81,27 +90,48 @@ inline FloatReading readFloat(std::string_view text) {
     negative = *position == '-';
     ++position;
   }
-  FloatReading reading;
+  RealReading<Real> reading;
   // The sign is read here: from_chars would take a second one.
   if (position == end || *position == '-') {
     reading.error = std::errc::invalid_argument;
     return reading;
   }
-  float magnitude = 0.0f;
-  std::errc error{};
-  const bool hexadecimal = end - position > 2 && position[0] == '0' && (position[1] == 'x' || position[1] == 'X') &&
-                           (detail::isHexDigit(position[2]) ||
-                            (position[2] == '.' && end - position > 3 && detail::isHexDigit(position[3])));
+  Real magnitude = 0;
+  std::from_chars_result result{};
+  const bool hexadecimal =
+      hexadecimalAllowed && end - position > 2 && position[0] == '0' && (position[1] == 'x' || position[1] == 'X') &&
+      (isHexDigit(position[2]) || (position[2] == '.' && end - position > 3 && isHexDigit(position[3])));
   if (hexadecimal) {
-    error = std::from_chars(position + 2, end, magnitude, std::chars_format::hex).ec;
+    result = std::from_chars(position + 2, end, magnitude, std::chars_format::hex);
   } else {
-    error = std::from_chars(position, end, magnitude, std::chars_format::general).ec;
+    result = std::from_chars(position, end, magnitude, std::chars_format::general);
   }
-  if (error == std::errc{} && magnitude != 0.0f && magnitude < std::numeric_limits<float>::min())
-    error = std::errc::result_out_of_range;
-  reading.error = error;
+  if (result.ec == std::errc{} && magnitude != 0 && magnitude < std::numeric_limits<Real>::min())
+    result.ec = std::errc::result_out_of_range;
+  reading.error = result.ec;
   reading.value = negative ? -magnitude : magnitude;
+  if (result.ec != std::errc::invalid_argument) reading.end = static_cast<std::size_t>(result.ptr - text.data());
   return reading;
+}
+
+}  // namespace detail
+
+// Leading C white space and the longest float strtof would read there:
+// an optional sign, then decimal digits with an optional point and exponent,
+// hexadecimal ("0x1.8p3"), "inf", "infinity" or "nan", in either case. Unlike
+// strtof, a subnormal result is always out of range, even the rare one the
+// text gives exactly.
+inline FloatReading readFloat(std::string_view text) { return detail::readReal<float>(text, true); }
+
+// As readFloat, in double precision and without the hexadecimal form: what
+// people write by hand.
+inline RealReading<double> readDecimalDouble(std::string_view text) { return detail::readReal<double>(text, false); }
+
+// Whether nothing but C white space is left from `position` on.
+constexpr bool isCSpaceFrom(std::string_view text, std::size_t position) {
+  for (; position < text.size(); ++position)
+    if (!isCSpace(text[position])) return false;
+  return true;
 }
 
 // Fixed notation with `decimals` digits after the point: the exact binary
