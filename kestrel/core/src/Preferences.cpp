@@ -128,27 +128,29 @@ IFloatValue& PersistentPropertySet::getScaleFactor() { return *scaleFactor; }
 
 IBoolValue& PersistentPropertySet::getVisualizerVisibilityDecision() { return *visualizerVisibilityDecision; }
 
-PreferenceSynchronizer::PreferenceSynchronizer(IPersistentPropertySet& propertySet,
-                                               IPreferenceHandler& preferenceHandler)
-    : scaleFactor(&propertySet.getScaleFactor()),
-      visualizerVisibilityDecision(&propertySet.getVisualizerVisibilityDecision()),
-      handler(&preferenceHandler) {
-  // Loading happens before registering, so it writes nothing back.
-  if (handler->hasPreferences()) {
-    scaleFactor->setValue(handler->getScaleFactor());
-    visualizerVisibilityDecision->setValue(handler->getVisualizerVisibilityDecision());
+namespace {
+
+// Called before the synchronizer registers, so that loading writes nothing
+// back.
+IPersistentPropertySet& loadOrWriteDefaults(IPersistentPropertySet& propertySet, IPreferenceHandler& handler) {
+  if (handler.hasPreferences()) {
+    propertySet.getScaleFactor().setValue(handler.getScaleFactor());
+    propertySet.getVisualizerVisibilityDecision().setValue(handler.getVisualizerVisibilityDecision());
   } else {
-    handler->setScaleFactor(scaleFactor->getValue());
-    handler->setVisualizerVisibilityDecision(visualizerVisibilityDecision->getValue());
+    handler.setScaleFactor(propertySet.getScaleFactor().getValue());
+    handler.setVisualizerVisibilityDecision(propertySet.getVisualizerVisibilityDecision().getValue());
   }
-  scaleFactor->addListener(this);
-  visualizerVisibilityDecision->addListener(this);
+  return propertySet;
 }
 
-PreferenceSynchronizer::~PreferenceSynchronizer() {
-  scaleFactor->removeListener(this);
-  visualizerVisibilityDecision->removeListener(this);
-}
+}  // namespace
+
+PreferenceSynchronizer::PreferenceSynchronizer(IPersistentPropertySet& propertySet,
+                                               IPreferenceHandler& preferenceHandler)
+    : handler(&preferenceHandler),
+      scaleFactorRegistration(loadOrWriteDefaults(propertySet, preferenceHandler).getScaleFactor(),
+                              static_cast<IFloatValue::Listener*>(this)),
+      decisionRegistration(propertySet.getVisualizerVisibilityDecision(), static_cast<IBoolValue::Listener*>(this)) {}
 
 void PreferenceSynchronizer::valueChanged(float newScaleFactor) { handler->setScaleFactor(newScaleFactor); }
 

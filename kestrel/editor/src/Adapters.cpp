@@ -22,9 +22,7 @@ void Resizable::setSize(core::Size size) {
   component.setBounds(component.getX(), component.getY(), size.width, size.height);
 }
 
-Clickable::Clickable(juce::Component& component) : component(component) { component.addMouseListener(this, false); }
-
-Clickable::~Clickable() { component.removeMouseListener(this); }
+Clickable::Clickable(juce::Component& component) : component(component) {}
 
 void Clickable::addListener(Listener* listener) { listeners.add(listener); }
 

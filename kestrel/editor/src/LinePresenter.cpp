@@ -12,16 +12,11 @@ const juce::String gateId{"gate"};
 }  // namespace
 
 LinePresenter::LinePresenter(Visualizer& visualizer, juce::AudioProcessorValueTreeState& parameters)
-    : visualizer(visualizer), parameters(parameters) {
-  parameters.addParameterListener(thresholdId, this);
-  parameters.addParameterListener(gateId, this);
+    : visualizer(visualizer),
+      thresholdRegistration(registerParameterListener(parameters, thresholdId, this)),
+      gateRegistration(registerParameterListener(parameters, gateId, this)) {
   if (const auto* threshold = parameters.getParameter(thresholdId)) visualizer.setThresholdLevel(threshold->getValue());
   if (const auto* gate = parameters.getParameter(gateId)) visualizer.setGateLevel(gate->getValue());
-}
-
-LinePresenter::~LinePresenter() {
-  parameters.removeParameterListener(thresholdId, this);
-  parameters.removeParameterListener(gateId, this);
 }
 
 void LinePresenter::parameterChanged(const juce::String& parameterID, float newValue) {
@@ -33,15 +28,7 @@ void LinePresenter::parameterChanged(const juce::String& parameterID, float newV
 
 LineVisibilityResponder::LineVisibilityResponder(juce::Component& thresholdKnob, juce::Component& gateKnob,
                                                  VisualizerComponent& visualizerComponent)
-    : thresholdKnob(thresholdKnob), gateKnob(gateKnob), visualizerComponent(visualizerComponent) {
-  thresholdKnob.addMouseListener(this, false);
-  gateKnob.addMouseListener(this, false);
-}
-
-LineVisibilityResponder::~LineVisibilityResponder() {
-  thresholdKnob.removeMouseListener(this);
-  gateKnob.removeMouseListener(this);
-}
+    : thresholdKnob(thresholdKnob), gateKnob(gateKnob), visualizerComponent(visualizerComponent) {}
 
 void LineVisibilityResponder::mouseEnter(const juce::MouseEvent& event) { showLinesOf(event.eventComponent, true); }
 

@@ -270,6 +270,19 @@ TEST(LineVisibilityResponderTest, HoveringAKnobShowsItsLinesUntilThePointerLeave
   EXPECT_FALSE(view.isGateLineVisible());
 }
 
+TEST(LinePresenterTest, StopsListeningWhenDestroyed) {
+  SilentProvider provider;
+  testing::TestProcessor processor;
+  Visualizer view(0, provider);
+  { const LinePresenter presenter(view, processor.parameters); }
+  const float threshold = view.getThresholdLevel();
+  const float gate = view.getGateLevel();
+  processor.setParameter("threshold", 75.0f);
+  processor.setParameter("gate", 12.0f);
+  EXPECT_FLOAT_EQ(view.getThresholdLevel(), threshold);
+  EXPECT_FLOAT_EQ(view.getGateLevel(), gate);
+}
+
 TEST(LinePresenterTest, AParameterStateWithoutTheLineParametersIsLeftAlone) {
   SilentProvider provider;
   Visualizer view(0, provider);

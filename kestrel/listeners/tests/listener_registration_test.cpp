@@ -37,5 +37,16 @@ TEST(ListenerRegistration, RegistersWhenMadeAndUnregistersTheSameListenerWhenDes
   EXPECT_THAT(source.events, ::testing::ElementsAre(Source::Event{true, &recorder}, Source::Event{false, &recorder}));
 }
 
+TEST(ListenerRegistration, OfAnotherFormAddsWhenMadeAndRemovesWhenDestroyed) {
+  Source source;
+  Recorder recorder;
+  std::optional<ListenerRegistration> registration;
+  registration.emplace([&source, &recorder] { source.addListener(&recorder); },
+                       [&source, &recorder] { source.removeListener(&recorder); });
+  EXPECT_THAT(source.events, ::testing::ElementsAre(Source::Event{true, &recorder}));
+  registration.reset();
+  EXPECT_THAT(source.events, ::testing::ElementsAre(Source::Event{true, &recorder}, Source::Event{false, &recorder}));
+}
+
 }  // namespace
 }  // namespace corvx::kestrel

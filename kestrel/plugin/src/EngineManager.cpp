@@ -31,12 +31,8 @@ EngineManager::EngineManager(uint64_t channels, uint64_t analysisPeriod, float s
     engines_.push_back(factory.createEngine(channel, analysisPeriod, sampleRate, blockSize));
     visualizationData_.emplace_back(engine::visualizationFramePoints);
   }
-  for (auto& engine : engines_) engine->addListener(this);
+  for (auto& engine : engines_) engineRegistrations_.emplace_back(*engine, this);
   if (engines_.size() == 2) lockstep_ = engine::LockstepPair::create(*engines_[0], *engines_[1]);
-}
-
-EngineManager::~EngineManager() {
-  for (auto& engine : engines_) engine->removeListener(this);
 }
 
 void EngineManager::setParameter(uint64_t nameHash, float value) {

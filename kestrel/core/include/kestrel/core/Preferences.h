@@ -9,6 +9,7 @@
 #include "kestrel/core/IFactory.h"
 #include "kestrel/core/IFloatValue.h"
 #include "kestrel/core/Services.h"
+#include "kestrel/listeners/ListenerRegistration.h"
 
 namespace corvx::kestrel {
 
@@ -82,7 +83,6 @@ class PersistentPropertySet final : public IPersistentPropertySet {
 class PreferenceSynchronizer final : public IFloatValue::Listener, public IBoolValue::Listener {
  public:
   PreferenceSynchronizer(IPersistentPropertySet& propertySet, IPreferenceHandler& preferenceHandler);
-  ~PreferenceSynchronizer() override;
 
   PreferenceSynchronizer(const PreferenceSynchronizer&) = delete;
   PreferenceSynchronizer& operator=(const PreferenceSynchronizer&) = delete;
@@ -91,9 +91,9 @@ class PreferenceSynchronizer final : public IFloatValue::Listener, public IBoolV
   void valueChanged(bool newDecision) override;
 
  private:
-  IFloatValue* scaleFactor;
-  IBoolValue* visualizerVisibilityDecision;
   IPreferenceHandler* handler;
+  ListenerRegistration scaleFactorRegistration;
+  ListenerRegistration decisionRegistration;
 };
 
 }  // namespace corvx::kestrel::core

@@ -7,6 +7,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "kestrel/core/Views.h"
+#include "kestrel/editor/JuceRegistrations.h"
 #include "kestrel/listeners/AddressOrderedListenerSet.h"
 #include "kestrel/listeners/ListenerRegistration.h"
 #include "kestrel/listeners/OrderedListenerList.h"
@@ -67,7 +68,6 @@ class Clickable final : public core::IClickable, public juce::MouseListener {
   using Listener = core::IClickable::Listener;
 
   explicit Clickable(juce::Component& component);
-  ~Clickable() override;
 
   Clickable(const Clickable&) = delete;
   Clickable& operator=(const Clickable&) = delete;
@@ -81,6 +81,7 @@ class Clickable final : public core::IClickable, public juce::MouseListener {
  private:
   juce::Component& component;
   OrderedListenerList<Listener> listeners;
+  ListenerRegistration mouseRegistration = registerMouseListener(component, this);
 };
 
 // Clicks reach the listeners in ascending address order.

@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "kestrel/editor/JuceRegistrations.h"
 #include "kestrel/editor/Visualizer.h"
 
 namespace corvx::kestrel {
@@ -15,7 +16,6 @@ class VisualizerComponent;
 class LinePresenter final : public juce::AudioProcessorValueTreeState::Listener {
  public:
   LinePresenter(Visualizer& visualizer, juce::AudioProcessorValueTreeState& parameters);
-  ~LinePresenter() override;
 
   LinePresenter(const LinePresenter&) = delete;
   LinePresenter& operator=(const LinePresenter&) = delete;
@@ -25,7 +25,8 @@ class LinePresenter final : public juce::AudioProcessorValueTreeState::Listener 
 
  private:
   Visualizer& visualizer;
-  juce::AudioProcessorValueTreeState& parameters;
+  ListenerRegistration thresholdRegistration;
+  ListenerRegistration gateRegistration;
 };
 
 // Shows the threshold or gate lines of both views while the pointer is over
@@ -34,7 +35,6 @@ class LineVisibilityResponder final : public juce::MouseListener {
  public:
   LineVisibilityResponder(juce::Component& thresholdKnob, juce::Component& gateKnob,
                           VisualizerComponent& visualizerComponent);
-  ~LineVisibilityResponder() override;
 
   LineVisibilityResponder(const LineVisibilityResponder&) = delete;
   LineVisibilityResponder& operator=(const LineVisibilityResponder&) = delete;
@@ -48,6 +48,8 @@ class LineVisibilityResponder final : public juce::MouseListener {
   juce::Component& thresholdKnob;
   juce::Component& gateKnob;
   VisualizerComponent& visualizerComponent;
+  ListenerRegistration thresholdKnobRegistration = registerMouseListener(thresholdKnob, this);
+  ListenerRegistration gateKnobRegistration = registerMouseListener(gateKnob, this);
 };
 
 }  // namespace corvx::kestrel

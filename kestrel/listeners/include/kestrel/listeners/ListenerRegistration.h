@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <type_traits>
+#include <utility>
 
 namespace corvx::kestrel {
 
@@ -14,6 +16,12 @@ class ListenerRegistration {
   ListenerRegistration(Source& source, Listener* listener)
       : unregister([&source, listener] { source.removeListener(listener); }) {
     source.addListener(listener);
+  }
+  // A registration of another form: `add` runs now, `remove` when this is
+  // destroyed.
+  template <typename Add, typename Remove, typename = std::enable_if_t<std::is_invocable_v<Remove&>>>
+  ListenerRegistration(Add&& add, Remove remove) : unregister(std::move(remove)) {
+    std::forward<Add>(add)();
   }
   ~ListenerRegistration() { unregister(); }
 

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "kestrel/engine/IFactory.h"
 #include "kestrel/engine/Lockstep.h"
 #include "kestrel/engine/VisualizationData.h"
+#include "kestrel/listeners/ListenerRegistration.h"
 #include "kestrel/plugin/ParameterDefinitions.h"
 
 namespace corvx::kestrel {
@@ -93,7 +95,6 @@ class EngineManager : public IEngineManager, public engine::IEngine::Listener {
  public:
   EngineManager(uint64_t channels, uint64_t analysisPeriod, float sampleRate, uint64_t blockSize,
                 engine::IFactory& factory);
-  ~EngineManager() override;
 
   EngineManager(const EngineManager&) = delete;
   EngineManager& operator=(const EngineManager&) = delete;
@@ -120,6 +121,9 @@ class EngineManager : public IEngineManager, public engine::IEngine::Listener {
   std::array<std::atomic<float>, parameterCount> currentValues_;
   std::mutex visualizationMutex_;
   std::vector<engine::VisualizationData> visualizationData_;
+  // One per engine, last so that they go first; a deque, since a registration
+  // cannot move.
+  std::deque<ListenerRegistration> engineRegistrations_;
 };
 
 }  // namespace corvx::kestrel
