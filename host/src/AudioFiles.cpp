@@ -57,6 +57,7 @@ void writeWavFile(const juce::File& file, const juce::AudioBuffer<float>& audio,
         stream.get(), sampleRate, static_cast<unsigned int>(audio.getNumChannels()), 32, {}, 0));
     if (writer == nullptr)
       throw AudioFileException("cannot write " + named(file) + ": WAV does not take this rate or channel count");
+    // NOLINTNEXTLINE(bugprone-unused-return-value): the writer owns the stream now.
     stream.release();
     if (!writer->writeFromAudioSampleBuffer(audio, 0, audio.getNumSamples()) || !writer->flush())
       throw AudioFileException("cannot write " + named(file) + ": writing failed (is the disk full?)");

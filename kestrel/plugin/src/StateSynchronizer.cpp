@@ -27,6 +27,7 @@ ParameterSource::ParameterSource(juce::AudioProcessorValueTreeState& state, std:
   auto initial = std::make_unique<const ListenerSet>();
   listeners_.store(initial.get());
   state_.addParameterListener(parameterId_, this);
+  // NOLINTNEXTLINE(bugprone-unused-return-value): listeners_ owns the set now.
   initial.release();
 }
 
