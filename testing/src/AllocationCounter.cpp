@@ -65,7 +65,8 @@ void operator delete[](void* p, const std::nothrow_t&) noexcept { countedRelease
 
 // The linker's --wrap sends every reference to f in the program's own objects
 // to __wrap_f, and __real_f to the real f (see testing/CMakeLists.txt).
-// NOLINTBEGIN(bugprone-reserved-identifier): the linker fixes these names.
+// NOLINTBEGIN(bugprone-reserved-identifier,readability-identifier-naming): the
+// linker fixes these names.
 extern "C" {
 
 int __real_pthread_mutex_lock(pthread_mutex_t* mutex);
@@ -116,4 +117,4 @@ int __wrap_sem_timedwait(sem_t* semaphore, const struct timespec* until) {
 }
 
 }  // extern "C"
-// NOLINTEND(bugprone-reserved-identifier)
+// NOLINTEND(bugprone-reserved-identifier,readability-identifier-naming)
