@@ -1,5 +1,7 @@
 #include "kestrel/engine/Engine.h"
 
+#include "kestrel/engine/KernelProcessors.h"
+
 namespace corvx::kestrel::engine {
 
 namespace {
@@ -9,6 +11,23 @@ namespace {
 // never hold more periods than this, each period lasting at least a sample,
 // so no block ever has to grow them on the audio thread.
 uint64_t maximumPendingPeriods(uint64_t analysisPeriod, uint64_t blockSize) { return analysisPeriod + blockSize - 1; }
+
+// x times the held envelope, stored in x and in the snapshot's trace in one
+// pass; all three are chain blocks, of the same size.
+void applyEnvelope(Buffer& x, const Buffer& envelope, Buffer& synthesized) {
+  float* const samples = x.data();
+  const float* const gains = envelope.data();
+  float* const kept = synthesized.data();
+  for (uint64_t i = 0; i < x.size(); ++i) {
+    const float product = samples[i] * gains[i];
+    samples[i] = product;
+    kept[i] = product;
+  }
+}
+
+bool delaysOnly(const std::unique_ptr<IDelayProcessor>& delay) {
+  return dynamic_cast<DelayProcessor*>(delay.get()) != nullptr;
+}
 
 // Readers on other threads take the level with one load, never a lock.
 static_assert(std::atomic<uint64_t>::is_always_lock_free);
@@ -36,7 +55,11 @@ Engine::Engine(uint64_t channel, uint64_t analysisPeriod, float sampleRate, uint
       blockAdapter_(blockSize, [this](Buffer& x) { processChain(x); }),
       bypassDelay_(blockSize + 2 * analysisPeriod, blockSize),
       settledMix_(dynamic_cast<XFaderProcessor*>(xfader_.get())),
-      settledGain_(dynamic_cast<LevelProcessor*>(levelProcessor_.get())) {}
+      settledGain_(dynamic_cast<LevelProcessor*>(levelProcessor_.get())) {
+  if (delaysOnly(inputDelay_) && delaysOnly(dryDelay_) && delaysOnly(triggerDelay_))
+    histories_.reset(new Histories{analysisPeriod, HistoryRing(2 * analysisPeriod, blockSize),
+                                   HistoryRing(analysisPeriod, blockSize)});
+}
 
 void Engine::process(float* samples, uint64_t count, bool bypass) {
   Buffer block(samples, count);
@@ -54,21 +77,41 @@ void Engine::processChain(Buffer& x) {
   publishLevel(levelAnalyzer_->analyze(x));
 }
 
-// The dry signal and the markers are delayed where the snapshot keeps them,
-// so each is copied once.
 void Engine::beforeEqualizer(Buffer& x) {
-  inputDelay_->process(x);
-  snapshot_.input.copyFrom(x);
+  alignInput(x);
   zeroX_->process(x);
   triggerBuffer_.copyFrom(x);
-  snapshot_.zeroCrossings.copyFrom(x);
-  triggerDelay_->process(snapshot_.zeroCrossings);
+  alignMarkers(x);
   phasor_->process(x);
   additive_->process(x);
   hold_->process(triggerBuffer_);
-  x.multiply(triggerBuffer_);
-  snapshot_.synthesized.copyFrom(x);
-  dryDelay_->process(snapshot_.input);
+  applyEnvelope(x, triggerBuffer_, snapshot_.synthesized);
+}
+
+// x becomes the input delayed by D, the snapshot's dry trace the input
+// delayed by 2 x D. The dry signal is delayed where the snapshot keeps it,
+// so it is copied once.
+void Engine::alignInput(Buffer& x) {
+  if (histories_ == nullptr) {
+    inputDelay_->process(x);
+    snapshot_.input.copyFrom(x);
+    dryDelay_->process(snapshot_.input);
+    return;
+  }
+  histories_->input.push(x);
+  histories_->input.read(2 * histories_->analysisPeriod, snapshot_.input);
+  histories_->input.read(histories_->analysisPeriod, x);
+}
+
+// The snapshot's markers are the triggers delayed by D.
+void Engine::alignMarkers(const Buffer& triggers) {
+  if (histories_ == nullptr) {
+    snapshot_.zeroCrossings.copyFrom(triggers);
+    triggerDelay_->process(snapshot_.zeroCrossings);
+    return;
+  }
+  histories_->triggers.push(triggers);
+  histories_->triggers.read(histories_->analysisPeriod, snapshot_.zeroCrossings);
 }
 
 void Engine::afterEqualizer(Buffer& x) {

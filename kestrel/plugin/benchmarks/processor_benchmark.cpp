@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <juce_events/juce_events.h>
@@ -199,6 +200,18 @@ class SpeedUpReporter final : public benchmark::ConsoleReporter {
   std::map<std::string, Time> reference_;
 };
 
+// The speed-up table goes with the console report; other formats stay as the
+// library writes them.
+bool consoleFormat(int argc, char** argv) {
+  constexpr std::string_view option = "--benchmark_format=";
+  bool console = true;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument.substr(0, option.size()) == option) console = argument.substr(option.size()) == "console";
+  }
+  return console;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -208,10 +221,15 @@ int main(int argc, char** argv) {
   setenv("HOME", home, 1);
   setenv("XDG_CONFIG_HOME", (std::string(home) + "/.config").c_str(), 1);
   const juce::ScopedJuceInitialiser_GUI juce;
+  const bool console = consoleFormat(argc, argv);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  SpeedUpReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  if (console) {
+    SpeedUpReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+  } else {
+    benchmark::RunSpecifiedBenchmarks();
+  }
   benchmark::Shutdown();
   juce::File(home).deleteRecursively();
   return 0;

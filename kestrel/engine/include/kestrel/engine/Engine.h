@@ -6,6 +6,7 @@
 
 #include "kestrel/engine/Analysis.h"
 #include "kestrel/engine/Buffer.h"
+#include "kestrel/engine/HistoryRing.h"
 #include "kestrel/engine/IEngine.h"
 #include "kestrel/engine/IFactory.h"
 #include "kestrel/engine/Level.h"
@@ -54,6 +55,8 @@ class Engine final : public IEngine, public IVisualizationCache::Listener {
   // its snapshot and the output gain, the level analysis.
   void processChain(Buffer& x);
   void beforeEqualizer(Buffer& x);
+  void alignInput(Buffer& x);
+  void alignMarkers(const Buffer& triggers);
   void afterEqualizer(Buffer& x);
   bool mixAndGainInOnePass(Buffer& x);
   void publishLevel(const Level& level);
@@ -83,6 +86,15 @@ class Engine final : public IEngine, public IVisualizationCache::Listener {
   // and the gain share one pass.
   XFaderProcessor* const settledMix_;
   LevelProcessor* const settledGain_;
+  // When the factory made this library's own delay lines, which only delay,
+  // the input and the triggers are kept once as histories and read back at
+  // D and 2 x D in their place (null otherwise).
+  struct Histories {
+    uint64_t analysisPeriod;
+    HistoryRing input;
+    HistoryRing triggers;
+  };
+  std::unique_ptr<Histories> histories_;
   ListenerRegistration cacheRegistration_{*visualizationCache_, static_cast<IVisualizationCache::Listener*>(this)};
 };
 
