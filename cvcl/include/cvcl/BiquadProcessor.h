@@ -30,8 +30,10 @@ class BiquadProcessor final : public IBiquadProcessor {
   // four filters in step; the same bits as the two cascades one after the other.
   void processCascadePair(BiquadProcessor& firstA, BiquadProcessor& secondA, float* a, BiquadProcessor& firstB,
                           BiquadProcessor& secondB, float* b, uint64_t count);
-  friend void processCascadePair(BiquadProcessor& firstA, BiquadProcessor& secondA, float* a, BiquadProcessor& firstB,
-                                 BiquadProcessor& secondB, float* b, uint64_t count);
+  template <typename Tail>
+  friend void processCascadePairThen(BiquadProcessor& firstA, BiquadProcessor& secondA, float* a,
+                                     BiquadProcessor& firstB, BiquadProcessor& secondB, float* b, uint64_t count,
+                                     Tail&& tail);
 
   BiquadCoefficients coefficients_;
   float z1_ = 0.0f;

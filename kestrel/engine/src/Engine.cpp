@@ -118,32 +118,33 @@ void Engine::afterEqualizer(Buffer& x) {
   // The gain reads only x and the frame only the snapshot: their order does
   // not matter.
   if (mixAndGainInOnePass(x)) {
-    visualizationCache_->push(snapshot_);
+    pushSnapshot();
     return;
   }
   xfader_->process(x, snapshot_.input);
   snapshot_.output.copyFrom(x);
-  visualizationCache_->push(snapshot_);
+  pushSnapshot();
   levelProcessor_->process(x);
 }
 
-// What the crossfader, the snapshot's copy and the output gain compute, with
-// their arithmetic, when neither ramp moves.
+void Engine::pushSnapshot() { visualizationCache_->push(snapshot_); }
+
 bool Engine::mixAndGainInOnePass(Buffer& x) {
-  if (settledMix_ == nullptr || settledGain_ == nullptr || x.size() != snapshot_.output.size()) return false;
-  float gain = 0.0f;
-  const XFaderProcessor::Weights* const weights = settledMix_->settledWeights();
-  if (weights == nullptr || !settledGain_->settledGain(gain)) return false;
-  const float dryWeight = weights->dry;
-  const float wetWeight = weights->wet;
-  const float* const dry = snapshot_.input.data();
-  float* const mixed = snapshot_.output.data();
+  SettledMix mix{};
+  if (!settledMix(x, mix)) return false;
   float* const samples = x.data();
-  for (uint64_t i = 0; i < x.size(); ++i) {
-    const float mix = dryWeight * dry[i] + wetWeight * samples[i];
-    mixed[i] = mix;
-    samples[i] = mix * gain;
-  }
+  for (uint64_t i = 0; i < x.size(); ++i) samples[i] = mix(i, samples[i]);
+  return true;
+}
+
+bool Engine::settledMix(const Buffer& x, SettledMix& mix) {
+  if (settledMix_ == nullptr || settledGain_ == nullptr || x.size() != snapshot_.output.size()) return false;
+  const XFaderProcessor::Weights* const weights = settledMix_->settledWeights();
+  if (weights == nullptr || !settledGain_->settledGain(mix.gain)) return false;
+  mix.dryWeight = weights->dry;
+  mix.wetWeight = weights->wet;
+  mix.dry = snapshot_.input.data();
+  mix.mixed = snapshot_.output.data();
   return true;
 }
 

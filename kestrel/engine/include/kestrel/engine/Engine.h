@@ -59,6 +59,25 @@ class Engine final : public IEngine, public IVisualizationCache::Listener {
   void alignMarkers(const Buffer& triggers);
   void afterEqualizer(Buffer& x);
   bool mixAndGainInOnePass(Buffer& x);
+  // The mix and the gain of a block while neither ramp moves: what the
+  // crossfader, the snapshot's copy and the output gain give a sample.
+  struct SettledMix {
+    float dryWeight;
+    float wetWeight;
+    float gain;
+    const float* dry;
+    float* mixed;
+
+    // The output sample i for the wet sample, its mix kept for the snapshot.
+    float operator()(uint64_t i, float wet) const {
+      const float mix = dryWeight * dry[i] + wetWeight * wet;
+      mixed[i] = mix;
+      return mix * gain;
+    }
+  };
+  // False while a ramp moves, or with parts other than this library's own.
+  bool settledMix(const Buffer& x, SettledMix& mix);
+  void pushSnapshot();
   void publishLevel(const Level& level);
 
   uint64_t channel_;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "cvcl/BiquadCascadePair.h"
 #include "cvcl/BiquadCoefficientGenerator.h"
 #include "cvcl/BiquadProcessor.h"
 #include "cvcl/RampGenerator.h"
@@ -55,6 +56,14 @@ class Equalizer final : public IEqualizer {
   // a.process(blockA) and b.process(blockB) in one pass, for blocks of one
   // size (two channels of one engine configuration).
   static void processTogether(Equalizer& a, Buffer& blockA, Equalizer& b, Buffer& blockB);
+  // The same filtering, handing each pair of outputs to tail(i, outputA,
+  // outputB) in sample order instead of storing it (see
+  // cvcl::processCascadePairThen).
+  template <typename Tail>
+  static void processTogetherThen(Equalizer& a, Buffer& blockA, Equalizer& b, Buffer& blockB, Tail&& tail) {
+    cvcl::processCascadePairThen(*a.highpassFilter_, *a.lowpassFilter_, blockA.data(), *b.highpassFilter_,
+                                 *b.lowpassFilter_, blockB.data(), blockA.size(), tail);
+  }
 
  private:
   std::unique_ptr<cvcl::BiquadCoefficientGenerator> highpassGenerator_;
