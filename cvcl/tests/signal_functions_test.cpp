@@ -148,10 +148,11 @@ TEST(RmsDetector, APairSummedSampleBySampleReadsAsEachAlone) {
       left[i] = static_cast<float>(std::sin(0.05 * t));
       right[i] = static_cast<float>(0.3 * std::cos(0.11 * t));
     }
-    ASSERT_TRUE(RmsPairSum::inStep(*pairA, *pairB));
+    RmsDetector* const pair[2] = {pairA.get(), pairB.get()};
+    ASSERT_TRUE(RmsSumsInStep<2>::inStep(pair));
     {
-      RmsPairSum sums(*pairA, *pairB);
-      for (std::size_t i = 0; i < left.size(); ++i) sums.add(left[i], right[i]);
+      RmsSumsInStep<2> sums(pair);
+      for (std::size_t i = 0; i < left.size(); ++i) sums.add({left[i], right[i]});
     }
     processChannel(*aloneA, left.data(), left.size());
     processChannel(*aloneB, right.data(), right.size());
@@ -159,8 +160,10 @@ TEST(RmsDetector, APairSummedSampleBySampleReadsAsEachAlone) {
     ASSERT_EQ(getRms(*pairB), getRms(*aloneB)) << "stretch " << stretch;
   }
   processChannel(*pairB, right.data(), 1);
-  EXPECT_FALSE(RmsPairSum::inStep(*pairA, *pairB));
-  EXPECT_FALSE(RmsPairSum::inStep(*pairA, *pairA));
+  RmsDetector* const outOfStep[2] = {pairA.get(), pairB.get()};
+  RmsDetector* const same[2] = {pairA.get(), pairA.get()};
+  EXPECT_FALSE(RmsSumsInStep<2>::inStep(outOfStep));
+  EXPECT_FALSE(RmsSumsInStep<2>::inStep(same));
 }
 
 std::vector<float> run(RampGenerator& ramp, std::size_t count) {

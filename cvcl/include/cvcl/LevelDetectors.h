@@ -19,7 +19,8 @@ class RmsDetector final : public IChannelProcessor {
 
  private:
   friend void processRmsPair(RmsDetector& a, const float* xa, RmsDetector& b, const float* xb, uint64_t count);
-  friend class RmsPairSum;
+  template <int N>
+  friend class RmsSumsInStep;
   // Detectors in step (one window length, one count so far), each over its
   // own block of count samples.
   template <int N>
@@ -31,51 +32,61 @@ class RmsDetector final : public IChannelProcessor {
   float rms_ = 0.0f;
 };
 
-// Two detectors in step (one window length, one count so far) fed a sample
-// of each at a time, for loops with other work between the samples: the
-// windows live in locals until the sum is destroyed, which hands them back.
-// The bits of processRmsPair over the same samples. All inline, so that the
-// sums can stay in registers.
-class RmsPairSum {
+// N detectors in step (distinct, one window length, one count so far) fed
+// a sample of each at a time, for loops with other work between the samples:
+// the windows live in locals until the sums are destroyed, which hands them
+// back. The bits of processing each detector over the same samples. All
+// inline, so that the sums can stay in registers.
+template <int N>
+class RmsSumsInStep {
+  // Distinctness is checked against the first detector only.
+  static_assert(N == 1 || N == 2);
+
  public:
-  static bool inStep(const RmsDetector& a, const RmsDetector& b) {
-    return &a != &b && a.windowLength_ == b.windowLength_ && a.count_ == b.count_;
+  static bool inStep(RmsDetector* const (&detectors)[N]) {
+    for (int d = 1; d < N; ++d)
+      if (detectors[d] == detectors[0] || detectors[d]->windowLength_ != detectors[0]->windowLength_ ||
+          detectors[d]->count_ != detectors[0]->count_)
+        return false;
+    return true;
   }
 
   // Only for detectors in step.
-  RmsPairSum(RmsDetector& a, RmsDetector& b)
-      : a_(a), b_(b), window_(a.windowLength_), position_(a.count_), sumA_(a.sum_), sumB_(b.sum_) {}
-  ~RmsPairSum() {
-    a_.count_ = position_;
-    b_.count_ = position_;
-    a_.sum_ = sumA_;
-    b_.sum_ = sumB_;
+  explicit RmsSumsInStep(RmsDetector* const (&detectors)[N])
+      : window_(detectors[0]->windowLength_), position_(detectors[0]->count_) {
+    for (int d = 0; d < N; ++d) {
+      detectors_[d] = detectors[d];
+      sums_[d] = detectors[d]->sum_;
+    }
   }
-  RmsPairSum(const RmsPairSum&) = delete;
-  RmsPairSum& operator=(const RmsPairSum&) = delete;
+  ~RmsSumsInStep() {
+    for (int d = 0; d < N; ++d) {
+      detectors_[d]->count_ = position_;
+      detectors_[d]->sum_ = sums_[d];
+    }
+  }
+  RmsSumsInStep(const RmsSumsInStep&) = delete;
+  RmsSumsInStep& operator=(const RmsSumsInStep&) = delete;
 
   // A window of 0 samples never completes.
-  void add(float xa, float xb) {
-    sumA_ = std::pow(xa, 2.0f) + sumA_;
-    sumB_ = std::pow(xb, 2.0f) + sumB_;
+  void add(const float (&samples)[N]) {
+    for (int d = 0; d < N; ++d) sums_[d] = std::pow(samples[d], 2.0f) + sums_[d];
     if (++position_ == window_) completeWindows();
   }
 
  private:
   void completeWindows() {
-    a_.rms_ = std::sqrt(sumA_ / static_cast<float>(window_));
-    b_.rms_ = std::sqrt(sumB_ / static_cast<float>(window_));
-    sumA_ = 0.0f;
-    sumB_ = 0.0f;
+    for (int d = 0; d < N; ++d) {
+      detectors_[d]->rms_ = std::sqrt(sums_[d] / static_cast<float>(window_));
+      sums_[d] = 0.0f;
+    }
     position_ = 0;
   }
 
-  RmsDetector& a_;
-  RmsDetector& b_;
+  RmsDetector* detectors_[N];
   const uint64_t window_;
   uint64_t position_;
-  float sumA_;
-  float sumB_;
+  float sums_[N];
 };
 
 // Largest magnitude, held for a fixed number of samples. A larger magnitude

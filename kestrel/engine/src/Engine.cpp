@@ -55,7 +55,9 @@ Engine::Engine(uint64_t channel, uint64_t analysisPeriod, float sampleRate, uint
       blockAdapter_(blockSize, [this](Buffer& x) { processChain(x); }),
       bypassDelay_(blockSize + 2 * analysisPeriod, blockSize),
       settledMix_(dynamic_cast<XFaderProcessor*>(xfader_.get())),
-      settledGain_(dynamic_cast<LevelProcessor*>(levelProcessor_.get())) {
+      settledGain_(dynamic_cast<LevelProcessor*>(levelProcessor_.get())),
+      ownEqualizer_(dynamic_cast<Equalizer*>(equalizer_.get())),
+      ownAnalyzer_(dynamic_cast<LevelAnalyzer*>(levelAnalyzer_.get())) {
   if (delaysOnly(inputDelay_) && delaysOnly(dryDelay_) && delaysOnly(triggerDelay_))
     histories_.reset(new Histories{analysisPeriod, HistoryRing(2 * analysisPeriod, blockSize),
                                    HistoryRing(analysisPeriod, blockSize)});
@@ -72,9 +74,37 @@ void Engine::process(float* samples, uint64_t count, bool bypass) {
 
 void Engine::processChain(Buffer& x) {
   beforeEqualizer(x);
-  equalizer_->process(x);
-  afterEqualizer(x);
-  publishLevel(levelAnalyzer_->analyze(x));
+  Level level;
+  if (!equalizeMixAndSum(x, level)) {
+    equalizer_->process(x);
+    afterEqualizer(x);
+    level = levelAnalyzer_->analyze(x);
+  }
+  publishLevel(level);
+}
+
+// The recursions of the filters leave most of the loop's issue slots free:
+// each output sample gets its mix, its gain and its square added there, by
+// the operations and in the order of the separate passes. False, having done
+// nothing, while a ramp moves or with parts other than this library's own.
+bool Engine::equalizeMixAndSum(Buffer& x, Level& level) {
+  SettledMix mix{};
+  if (ownEqualizer_ == nullptr || ownAnalyzer_ == nullptr || !settledMix(x, mix)) return false;
+  {
+    // A copy that no other code sees, so that it stays in registers.
+    const SettledMix tail = mix;
+    cvcl::RmsDetector* const detectors[1] = {ownAnalyzer_->rmsDetector.get()};
+    cvcl::RmsSumsInStep<1> sum(detectors);
+    float* const samples = x.data();
+    ownEqualizer_->processThen(x, [samples, tail, &sum](uint64_t i, float wet) {
+      const float out = tail(i, wet);
+      samples[i] = out;
+      sum.add({out});
+    });
+  }
+  pushSnapshot();
+  level = ownAnalyzer_->levelAfterRms(x);
+  return true;
 }
 
 void Engine::beforeEqualizer(Buffer& x) {

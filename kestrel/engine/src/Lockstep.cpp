@@ -65,16 +65,16 @@ void LockstepPair::process(float* firstSamples, float* secondSamples, uint64_t c
 bool LockstepPair::equalizeMixAndSumTogether(Buffer& blockA, Level& levelA, Buffer& blockB, Level& levelB) {
   Engine::SettledMix mixA{};
   Engine::SettledMix mixB{};
-  cvcl::RmsDetector& rmsA = *first.levelAnalyzer.rmsDetector;
-  cvcl::RmsDetector& rmsB = *second.levelAnalyzer.rmsDetector;
+  cvcl::RmsDetector* const detectors[2] = {first.levelAnalyzer.rmsDetector.get(),
+                                           second.levelAnalyzer.rmsDetector.get()};
   if (blockA.size() != blockB.size() || !first.engine.settledMix(blockA, mixA) ||
-      !second.engine.settledMix(blockB, mixB) || !cvcl::RmsPairSum::inStep(rmsA, rmsB))
+      !second.engine.settledMix(blockB, mixB) || !cvcl::RmsSumsInStep<2>::inStep(detectors))
     return false;
   {
     // Copies that no other code sees, so that they stay in registers.
     const Engine::SettledMix tailA = mixA;
     const Engine::SettledMix tailB = mixB;
-    cvcl::RmsPairSum sums(rmsA, rmsB);
+    cvcl::RmsSumsInStep<2> sums(detectors);
     float* const a = blockA.data();
     float* const b = blockB.data();
     Equalizer::processTogetherThen(first.equalizer, blockA, second.equalizer, blockB,
@@ -83,7 +83,7 @@ bool LockstepPair::equalizeMixAndSumTogether(Buffer& blockA, Level& levelA, Buff
                                      const float outB = tailB(i, wetB);
                                      a[i] = outA;
                                      b[i] = outB;
-                                     sums.add(outA, outB);
+                                     sums.add({outA, outB});
                                    });
   }
   first.engine.pushSnapshot();

@@ -10,6 +10,7 @@
 #include "kestrel/engine/IEngine.h"
 #include "kestrel/engine/IFactory.h"
 #include "kestrel/engine/Level.h"
+#include "kestrel/engine/LevelAnalyzer.h"
 #include "kestrel/engine/Processors.h"
 #include "kestrel/engine/SignalProcessors.h"
 #include "kestrel/engine/Stages.h"
@@ -54,6 +55,7 @@ class Engine final : public IEngine, public IVisualizationCache::Listener {
   // The chain: everything before the equalizer, the equalizer, the mix with
   // its snapshot and the output gain, the level analysis.
   void processChain(Buffer& x);
+  bool equalizeMixAndSum(Buffer& x, Level& level);
   void beforeEqualizer(Buffer& x);
   void alignInput(Buffer& x);
   void alignMarkers(const Buffer& triggers);
@@ -114,6 +116,10 @@ class Engine final : public IEngine, public IVisualizationCache::Listener {
     HistoryRing triggers;
   };
   std::unique_ptr<Histories> histories_;
+  // This library's own equalizer and level analyzer (null otherwise), whose
+  // loops the settled mix, gain and RMS sum can share.
+  Equalizer* const ownEqualizer_;
+  LevelAnalyzer* const ownAnalyzer_;
   ListenerRegistration cacheRegistration_{*visualizationCache_, static_cast<IVisualizationCache::Listener*>(this)};
 };
 

@@ -21,6 +21,7 @@ class LevelAnalyzer final : public ILevelAnalyzer {
                               Level& levelB);
 
  private:
+  friend class Engine;
   friend class LockstepPair;
 
   // The level once the block's samples are in the RMS window.

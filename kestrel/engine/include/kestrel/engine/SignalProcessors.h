@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "cvcl/BiquadCascadePair.h"
+#include "cvcl/BiquadCascadeLoops.h"
 #include "cvcl/BiquadCoefficientGenerator.h"
 #include "cvcl/BiquadProcessor.h"
 #include "cvcl/RampGenerator.h"
@@ -50,6 +50,12 @@ class Equalizer final : public IEqualizer {
   explicit Equalizer(float sampleRate);
 
   void process(Buffer& buffer) override;
+  // The same filtering, handing each output to tail(i, output) in sample
+  // order instead of storing it (see cvcl::processCascadeThen).
+  template <typename Tail>
+  void processThen(Buffer& buffer, Tail&& tail) {
+    cvcl::processCascadeThen(*highpassFilter_, *lowpassFilter_, buffer.data(), buffer.size(), tail);
+  }
   void setHighpassFrequency(float hz) override;
   void setLowpassFrequency(float hz) override;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// The cascade pair's loop, for callers that do more with each output sample
+// The cascades' loops, for callers that do more with each output sample
 // while the filters' recursions wait.
 
 #include <cstdint>
@@ -70,6 +70,31 @@ struct Lanes {
 
 }  // namespace cascade
 
+// processCascade's filtering of the block, handing each output to tail(i,
+// output) in sample order instead of storing it; tail may store sample i,
+// which the loop has read by then. Each section's recursion waits about a
+// dozen cycles per sample on its own memory. Running the second one sample
+// behind the first makes the two recursions independent within a loop pass,
+// so they overlap instead of adding up; every value is computed by the same
+// operations as one section after the other.
+template <typename Tail>
+void processCascadeThen(BiquadProcessor& first, BiquadProcessor& second, float* samples, uint64_t count, Tail&& tail) {
+  if (count == 0) return;
+  cascade::Section a{first.coefficients_, first.z1_, first.z2_};
+  cascade::Section b{second.coefficients_, second.z1_, second.z2_};
+  float pending = a.tick(samples[0]);
+  for (uint64_t i = 1; i < count; ++i) {
+    const float next = a.tick(samples[i]);
+    tail(i - 1, b.tick(pending));
+    pending = next;
+  }
+  tail(count - 1, b.tick(pending));
+  first.z1_ = a.z1;
+  first.z2_ = a.z2;
+  second.z1_ = b.z1;
+  second.z2_ = b.z2;
+}
+
 // processCascadePair's filtering of the blocks a and b, count samples each,
 // handing each pair of outputs to tail(i, outputA, outputB) in sample order
 // instead of storing it; tail may store sample i of a and b, which the loop
@@ -107,8 +132,8 @@ void processCascadePairThen(BiquadProcessor& firstA, BiquadProcessor& secondA, f
     filters[k]->z2_ = sections[k].z2;
   }
 #else
-  processCascade(firstA, secondA, a, count);
-  processCascade(firstB, secondB, b, count);
+  processCascadeThen(firstA, secondA, a, count, [a](uint64_t i, float y) { a[i] = y; });
+  processCascadeThen(firstB, secondB, b, count, [b](uint64_t i, float y) { b[i] = y; });
   for (uint64_t i = 0; i < count; ++i) tail(i, a[i], b[i]);
 #endif
 }
