@@ -161,7 +161,8 @@ BENCHMARK(BM_Processor)->Apply(configurations);
 BENCHMARK(BM_Reference)->Apply(configurations);
 
 // The console report, then for every configuration timed both ways the
-// reference's time over the processor's.
+// reference's time over the processor's: of single runs, or with repetitions
+// of their medians.
 class SpeedUpReporter final : public benchmark::ConsoleReporter {
  public:
   SpeedUpReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
@@ -171,6 +172,7 @@ class SpeedUpReporter final : public benchmark::ConsoleReporter {
     for (const Run& run : runs) {
       const auto counter = run.counters.find("per_channel_sample");
       if (run.error_occurred || counter == run.counters.end()) continue;
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
       const std::string name = run.benchmark_name();
       const auto slash = name.find('/');
       auto& times = name.compare(0, slash, "BM_Processor") == 0 ? processor_ : reference_;
@@ -181,11 +183,11 @@ class SpeedUpReporter final : public benchmark::ConsoleReporter {
   void Finalize() override {
     ConsoleReporter::Finalize();
     if (processor_.empty() || reference_.empty()) return;
-    std::printf("\n%-58s %12s %12s %8s\n", "per channel-sample", "processor", "reference", "speed-up");
+    std::printf("\n%-65s %12s %12s %8s\n", "per channel-sample", "processor", "reference", "speed-up");
     for (const auto& [configuration, processor] : processor_) {
       const auto reference = reference_.find(configuration);
       if (reference == reference_.end()) continue;
-      std::printf("%-37s %-20s %10.2fns %10.2fns %7.2fx\n", configuration.c_str(), processor.label.c_str(),
+      std::printf("%-44s %-20s %10.2fns %10.2fns %7.2fx\n", configuration.c_str(), processor.label.c_str(),
                   processor.seconds * 1e9, reference->second.seconds * 1e9,
                   reference->second.seconds / processor.seconds);
     }
