@@ -71,8 +71,8 @@ void RmsDetector::process(cvtl::ChannelView<float>& channel) {
 }
 
 void processRmsPair(RmsDetector& a, const float* xa, RmsDetector& b, const float* xb, uint64_t count) {
-  if (&a != &b && a.windowLength_ == b.windowLength_ && a.count_ == b.count_) {
-    RmsDetector* const detectors[2] = {&a, &b};
+  RmsDetector* const detectors[2] = {&a, &b};
+  if (RmsSumsInStep<2>::inStep(detectors)) {
     const float* const samples[2] = {xa, xb};
     RmsDetector::processInStep(detectors, samples, count);
     return;

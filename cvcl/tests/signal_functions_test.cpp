@@ -133,6 +133,39 @@ TEST(RmsDetector, APairReadsAsEachAlone) {
   }
 }
 
+// A pair in step fed a sample of each at a time reads as each alone, also
+// when windows end inside a stretch; a pair out of step is not in step.
+TEST(RmsDetector, APairSummedSampleBySampleReadsAsEachAlone) {
+  std::unique_ptr<RmsDetector> pairA(createRmsDetector(70));
+  std::unique_ptr<RmsDetector> pairB(createRmsDetector(70));
+  std::unique_ptr<RmsDetector> aloneA(createRmsDetector(70));
+  std::unique_ptr<RmsDetector> aloneB(createRmsDetector(70));
+  std::vector<float> left(64);
+  std::vector<float> right(64);
+  for (int stretch = 0; stretch < 12; ++stretch) {
+    for (std::size_t i = 0; i < left.size(); ++i) {
+      const double t = static_cast<double>(stretch * 64 + static_cast<int>(i));
+      left[i] = static_cast<float>(std::sin(0.05 * t));
+      right[i] = static_cast<float>(0.3 * std::cos(0.11 * t));
+    }
+    RmsDetector* const pair[2] = {pairA.get(), pairB.get()};
+    ASSERT_TRUE(RmsSumsInStep<2>::inStep(pair));
+    {
+      RmsSumsInStep<2> sums(pair);
+      for (std::size_t i = 0; i < left.size(); ++i) sums.add({left[i], right[i]});
+    }
+    processChannel(*aloneA, left.data(), left.size());
+    processChannel(*aloneB, right.data(), right.size());
+    ASSERT_EQ(getRms(*pairA), getRms(*aloneA)) << "stretch " << stretch;
+    ASSERT_EQ(getRms(*pairB), getRms(*aloneB)) << "stretch " << stretch;
+  }
+  processChannel(*pairB, right.data(), 1);
+  RmsDetector* const outOfStep[2] = {pairA.get(), pairB.get()};
+  RmsDetector* const same[2] = {pairA.get(), pairA.get()};
+  EXPECT_FALSE(RmsSumsInStep<2>::inStep(outOfStep));
+  EXPECT_FALSE(RmsSumsInStep<2>::inStep(same));
+}
+
 std::vector<float> run(RampGenerator& ramp, std::size_t count) {
   std::vector<float> out(count, -99.0f);
   processChannel(ramp, out.data(), out.size());

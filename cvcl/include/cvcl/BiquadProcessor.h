@@ -25,13 +25,13 @@ class BiquadProcessor final : public IBiquadProcessor {
   void setCoefficients(const BiquadCoefficients& coefficients) override;
 
  private:
-  friend void processCascade(BiquadProcessor& first, BiquadProcessor& second, float* samples, uint64_t count);
-  // processCascade over two blocks of count samples each (two channels), the
-  // four filters in step; the same bits as the two cascades one after the other.
-  void processCascadePair(BiquadProcessor& firstA, BiquadProcessor& secondA, float* a, BiquadProcessor& firstB,
-                          BiquadProcessor& secondB, float* b, uint64_t count);
-  friend void processCascadePair(BiquadProcessor& firstA, BiquadProcessor& secondA, float* a, BiquadProcessor& firstB,
-                                 BiquadProcessor& secondB, float* b, uint64_t count);
+  template <typename Tail>
+  friend void processCascadeThen(BiquadProcessor& first, BiquadProcessor& second, float* samples, uint64_t count,
+                                 Tail&& tail);
+  template <typename Tail>
+  friend void processCascadePairThen(BiquadProcessor& firstA, BiquadProcessor& secondA, float* a,
+                                     BiquadProcessor& firstB, BiquadProcessor& secondB, float* b, uint64_t count,
+                                     Tail&& tail);
 
   BiquadCoefficients coefficients_;
   float z1_ = 0.0f;

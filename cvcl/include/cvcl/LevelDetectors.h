@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "cvcl/ChannelProcessor.h"
@@ -18,6 +19,8 @@ class RmsDetector final : public IChannelProcessor {
 
  private:
   friend void processRmsPair(RmsDetector& a, const float* xa, RmsDetector& b, const float* xb, uint64_t count);
+  template <int N>
+  friend class RmsSumsInStep;
   // Detectors in step (one window length, one count so far), each over its
   // own block of count samples.
   template <int N>
@@ -27,6 +30,63 @@ class RmsDetector final : public IChannelProcessor {
   uint64_t count_ = 0;
   float sum_ = 0.0f;
   float rms_ = 0.0f;
+};
+
+// N detectors in step (distinct, one window length, one count so far) fed
+// a sample of each at a time, for loops with other work between the samples:
+// the windows live in locals until the sums are destroyed, which hands them
+// back. The bits of processing each detector over the same samples. All
+// inline, so that the sums can stay in registers.
+template <int N>
+class RmsSumsInStep {
+  // Distinctness is checked against the first detector only.
+  static_assert(N == 1 || N == 2);
+
+ public:
+  static bool inStep(RmsDetector* const (&detectors)[N]) {
+    for (int d = 1; d < N; ++d)
+      if (detectors[d] == detectors[0] || detectors[d]->windowLength_ != detectors[0]->windowLength_ ||
+          detectors[d]->count_ != detectors[0]->count_)
+        return false;
+    return true;
+  }
+
+  // Only for detectors in step.
+  explicit RmsSumsInStep(RmsDetector* const (&detectors)[N])
+      : window_(detectors[0]->windowLength_), position_(detectors[0]->count_) {
+    for (int d = 0; d < N; ++d) {
+      detectors_[d] = detectors[d];
+      sums_[d] = detectors[d]->sum_;
+    }
+  }
+  ~RmsSumsInStep() {
+    for (int d = 0; d < N; ++d) {
+      detectors_[d]->count_ = position_;
+      detectors_[d]->sum_ = sums_[d];
+    }
+  }
+  RmsSumsInStep(const RmsSumsInStep&) = delete;
+  RmsSumsInStep& operator=(const RmsSumsInStep&) = delete;
+
+  // A window of 0 samples never completes.
+  void add(const float (&samples)[N]) {
+    for (int d = 0; d < N; ++d) sums_[d] = std::pow(samples[d], 2.0f) + sums_[d];
+    if (++position_ == window_) completeWindows();
+  }
+
+ private:
+  void completeWindows() {
+    for (int d = 0; d < N; ++d) {
+      detectors_[d]->rms_ = std::sqrt(sums_[d] / static_cast<float>(window_));
+      sums_[d] = 0.0f;
+    }
+    position_ = 0;
+  }
+
+  RmsDetector* detectors_[N];
+  const uint64_t window_;
+  uint64_t position_;
+  float sums_[N];
 };
 
 // Largest magnitude, held for a fixed number of samples. A larger magnitude

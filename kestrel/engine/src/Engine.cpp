@@ -1,5 +1,7 @@
 #include "kestrel/engine/Engine.h"
 
+#include "kestrel/engine/KernelProcessors.h"
+
 namespace corvx::kestrel::engine {
 
 namespace {
@@ -9,6 +11,23 @@ namespace {
 // never hold more periods than this, each period lasting at least a sample,
 // so no block ever has to grow them on the audio thread.
 uint64_t maximumPendingPeriods(uint64_t analysisPeriod, uint64_t blockSize) { return analysisPeriod + blockSize - 1; }
+
+// x times the held envelope, stored in x and in the snapshot's trace in one
+// pass; all three are chain blocks, of the same size.
+void applyEnvelope(Buffer& x, const Buffer& envelope, Buffer& synthesized) {
+  float* const samples = x.data();
+  const float* const gains = envelope.data();
+  float* const kept = synthesized.data();
+  for (uint64_t i = 0; i < x.size(); ++i) {
+    const float product = samples[i] * gains[i];
+    samples[i] = product;
+    kept[i] = product;
+  }
+}
+
+bool delaysOnly(const std::unique_ptr<IDelayProcessor>& delay) {
+  return dynamic_cast<DelayProcessor*>(delay.get()) != nullptr;
+}
 
 // Readers on other threads take the level with one load, never a lock.
 static_assert(std::atomic<uint64_t>::is_always_lock_free);
@@ -36,7 +55,13 @@ Engine::Engine(uint64_t channel, uint64_t analysisPeriod, float sampleRate, uint
       blockAdapter_(blockSize, [this](Buffer& x) { processChain(x); }),
       bypassDelay_(blockSize + 2 * analysisPeriod, blockSize),
       settledMix_(dynamic_cast<XFaderProcessor*>(xfader_.get())),
-      settledGain_(dynamic_cast<LevelProcessor*>(levelProcessor_.get())) {}
+      settledGain_(dynamic_cast<LevelProcessor*>(levelProcessor_.get())),
+      ownEqualizer_(dynamic_cast<Equalizer*>(equalizer_.get())),
+      ownAnalyzer_(dynamic_cast<LevelAnalyzer*>(levelAnalyzer_.get())) {
+  if (delaysOnly(inputDelay_) && delaysOnly(dryDelay_) && delaysOnly(triggerDelay_))
+    histories_.reset(new Histories{analysisPeriod, HistoryRing(2 * analysisPeriod, blockSize),
+                                   HistoryRing(analysisPeriod, blockSize)});
+}
 
 void Engine::process(float* samples, uint64_t count, bool bypass) {
   Buffer block(samples, count);
@@ -49,58 +74,107 @@ void Engine::process(float* samples, uint64_t count, bool bypass) {
 
 void Engine::processChain(Buffer& x) {
   beforeEqualizer(x);
-  equalizer_->process(x);
-  afterEqualizer(x);
-  publishLevel(levelAnalyzer_->analyze(x));
+  Level level;
+  if (!equalizeMixAndSum(x, level)) {
+    equalizer_->process(x);
+    afterEqualizer(x);
+    level = levelAnalyzer_->analyze(x);
+  }
+  publishLevel(level);
 }
 
-// The dry signal and the markers are delayed where the snapshot keeps them,
-// so each is copied once.
+// The recursions of the filters leave most of the loop's issue slots free:
+// each output sample gets its mix, its gain and its square added there, by
+// the operations and in the order of the separate passes. False, having done
+// nothing, while a ramp moves or with parts other than this library's own.
+bool Engine::equalizeMixAndSum(Buffer& x, Level& level) {
+  SettledMix mix{};
+  if (ownEqualizer_ == nullptr || ownAnalyzer_ == nullptr || !settledMix(x, mix)) return false;
+  {
+    // A copy that no other code sees, so that it stays in registers.
+    const SettledMix tail = mix;
+    cvcl::RmsDetector* const detectors[1] = {ownAnalyzer_->rmsDetector.get()};
+    cvcl::RmsSumsInStep<1> sum(detectors);
+    float* const samples = x.data();
+    ownEqualizer_->processThen(x, [samples, tail, &sum](uint64_t i, float wet) {
+      const float out = tail(i, wet);
+      samples[i] = out;
+      sum.add({out});
+    });
+  }
+  pushSnapshot();
+  level = ownAnalyzer_->levelAfterRms(x);
+  return true;
+}
+
 void Engine::beforeEqualizer(Buffer& x) {
-  inputDelay_->process(x);
-  snapshot_.input.copyFrom(x);
+  alignInput(x);
   zeroX_->process(x);
   triggerBuffer_.copyFrom(x);
-  snapshot_.zeroCrossings.copyFrom(x);
-  triggerDelay_->process(snapshot_.zeroCrossings);
+  alignMarkers(x);
   phasor_->process(x);
   additive_->process(x);
   hold_->process(triggerBuffer_);
-  x.multiply(triggerBuffer_);
-  snapshot_.synthesized.copyFrom(x);
-  dryDelay_->process(snapshot_.input);
+  applyEnvelope(x, triggerBuffer_, snapshot_.synthesized);
+}
+
+// x becomes the input delayed by D, the snapshot's dry trace the input
+// delayed by 2 x D. The dry signal is delayed where the snapshot keeps it,
+// so it is copied once.
+void Engine::alignInput(Buffer& x) {
+  if (histories_ == nullptr) {
+    inputDelay_->process(x);
+    snapshot_.input.copyFrom(x);
+    dryDelay_->process(snapshot_.input);
+    return;
+  }
+  histories_->input.push(x);
+  histories_->input.read(2 * histories_->analysisPeriod, snapshot_.input);
+  histories_->input.read(histories_->analysisPeriod, x);
+}
+
+// The snapshot's markers are the triggers delayed by D.
+void Engine::alignMarkers(const Buffer& triggers) {
+  if (histories_ == nullptr) {
+    snapshot_.zeroCrossings.copyFrom(triggers);
+    triggerDelay_->process(snapshot_.zeroCrossings);
+    return;
+  }
+  histories_->triggers.push(triggers);
+  histories_->triggers.read(histories_->analysisPeriod, snapshot_.zeroCrossings);
 }
 
 void Engine::afterEqualizer(Buffer& x) {
   // The gain reads only x and the frame only the snapshot: their order does
   // not matter.
   if (mixAndGainInOnePass(x)) {
-    visualizationCache_->push(snapshot_);
+    pushSnapshot();
     return;
   }
   xfader_->process(x, snapshot_.input);
   snapshot_.output.copyFrom(x);
-  visualizationCache_->push(snapshot_);
+  pushSnapshot();
   levelProcessor_->process(x);
 }
 
-// What the crossfader, the snapshot's copy and the output gain compute, with
-// their arithmetic, when neither ramp moves.
+void Engine::pushSnapshot() { visualizationCache_->push(snapshot_); }
+
 bool Engine::mixAndGainInOnePass(Buffer& x) {
-  if (settledMix_ == nullptr || settledGain_ == nullptr || x.size() != snapshot_.output.size()) return false;
-  float gain = 0.0f;
-  const XFaderProcessor::Weights* const weights = settledMix_->settledWeights();
-  if (weights == nullptr || !settledGain_->settledGain(gain)) return false;
-  const float dryWeight = weights->dry;
-  const float wetWeight = weights->wet;
-  const float* const dry = snapshot_.input.data();
-  float* const mixed = snapshot_.output.data();
+  SettledMix mix{};
+  if (!settledMix(x, mix)) return false;
   float* const samples = x.data();
-  for (uint64_t i = 0; i < x.size(); ++i) {
-    const float mix = dryWeight * dry[i] + wetWeight * samples[i];
-    mixed[i] = mix;
-    samples[i] = mix * gain;
-  }
+  for (uint64_t i = 0; i < x.size(); ++i) samples[i] = mix(i, samples[i]);
+  return true;
+}
+
+bool Engine::settledMix(const Buffer& x, SettledMix& mix) {
+  if (settledMix_ == nullptr || settledGain_ == nullptr || x.size() != snapshot_.output.size()) return false;
+  const XFaderProcessor::Weights* const weights = settledMix_->settledWeights();
+  if (weights == nullptr || !settledGain_->settledGain(mix.gain)) return false;
+  mix.dryWeight = weights->dry;
+  mix.wetWeight = weights->wet;
+  mix.dry = snapshot_.input.data();
+  mix.mixed = snapshot_.output.data();
   return true;
 }
 

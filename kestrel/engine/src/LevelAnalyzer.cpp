@@ -17,8 +17,12 @@ float LevelAnalyzer::Decibels::operator()(float gain) {
 }
 
 Level LevelAnalyzer::analyze(Buffer& block) {
-  Level level;
   cvcl::processChannel(*rmsDetector, block.data(), block.size());
+  return levelAfterRms(block);
+}
+
+Level LevelAnalyzer::levelAfterRms(Buffer& block) {
+  Level level;
   level.rms = rmsDecibels(cvcl::getRms(*rmsDetector));
   cvcl::processChannel(*peakDetector, block.data(), block.size());
   level.peak = peakDecibels(cvcl::getPeak(*peakDetector));
@@ -33,12 +37,8 @@ void LevelAnalyzer::analyzeTogether(LevelAnalyzer& a, Buffer& blockA, Level& lev
     return;
   }
   cvcl::processRmsPair(*a.rmsDetector, blockA.data(), *b.rmsDetector, blockB.data(), blockA.size());
-  levelA.rms = a.rmsDecibels(cvcl::getRms(*a.rmsDetector));
-  levelB.rms = b.rmsDecibels(cvcl::getRms(*b.rmsDetector));
-  cvcl::processChannel(*a.peakDetector, blockA.data(), blockA.size());
-  levelA.peak = a.peakDecibels(cvcl::getPeak(*a.peakDetector));
-  cvcl::processChannel(*b.peakDetector, blockB.data(), blockB.size());
-  levelB.peak = b.peakDecibels(cvcl::getPeak(*b.peakDetector));
+  levelA = a.levelAfterRms(blockA);
+  levelB = b.levelAfterRms(blockB);
 }
 
 }  // namespace corvx::kestrel::engine

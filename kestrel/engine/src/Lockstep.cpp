@@ -39,12 +39,14 @@ void LockstepPair::process(float* firstSamples, float* secondSamples, uint64_t c
     if (blockA != nullptr && blockB != nullptr) {
       a.beforeEqualizer(*blockA);
       b.beforeEqualizer(*blockB);
-      Equalizer::processTogether(first.equalizer, *blockA, second.equalizer, *blockB);
-      a.afterEqualizer(*blockA);
-      b.afterEqualizer(*blockB);
       Level levelA;
       Level levelB;
-      LevelAnalyzer::analyzeTogether(first.levelAnalyzer, *blockA, levelA, second.levelAnalyzer, *blockB, levelB);
+      if (!equalizeMixAndSumTogether(*blockA, levelA, *blockB, levelB)) {
+        Equalizer::processTogether(first.equalizer, *blockA, second.equalizer, *blockB);
+        a.afterEqualizer(*blockA);
+        b.afterEqualizer(*blockB);
+        LevelAnalyzer::analyzeTogether(first.levelAnalyzer, *blockA, levelA, second.levelAnalyzer, *blockB, levelB);
+      }
       a.publishLevel(levelA);
       b.publishLevel(levelB);
     } else if (blockA != nullptr) {
@@ -55,6 +57,40 @@ void LockstepPair::process(float* firstSamples, float* secondSamples, uint64_t c
     a.blockAdapter_.endPiece(pieceA, blockA);
     b.blockAdapter_.endPiece(pieceB, blockB);
   }
+}
+
+// The recursions of the filters leave most of the loop's issue slots free:
+// each output sample gets its mix, its gain and its square added there, by
+// the operations and in the order of the separate passes.
+bool LockstepPair::equalizeMixAndSumTogether(Buffer& blockA, Level& levelA, Buffer& blockB, Level& levelB) {
+  Engine::SettledMix mixA{};
+  Engine::SettledMix mixB{};
+  cvcl::RmsDetector* const detectors[2] = {first.levelAnalyzer.rmsDetector.get(),
+                                           second.levelAnalyzer.rmsDetector.get()};
+  if (blockA.size() != blockB.size() || !first.engine.settledMix(blockA, mixA) ||
+      !second.engine.settledMix(blockB, mixB) || !cvcl::RmsSumsInStep<2>::inStep(detectors))
+    return false;
+  {
+    // Copies that no other code sees, so that they stay in registers.
+    const Engine::SettledMix tailA = mixA;
+    const Engine::SettledMix tailB = mixB;
+    cvcl::RmsSumsInStep<2> sums(detectors);
+    float* const a = blockA.data();
+    float* const b = blockB.data();
+    Equalizer::processTogetherThen(first.equalizer, blockA, second.equalizer, blockB,
+                                   [a, b, tailA, tailB, &sums](uint64_t i, float wetA, float wetB) {
+                                     const float outA = tailA(i, wetA);
+                                     const float outB = tailB(i, wetB);
+                                     a[i] = outA;
+                                     b[i] = outB;
+                                     sums.add({outA, outB});
+                                   });
+  }
+  first.engine.pushSnapshot();
+  second.engine.pushSnapshot();
+  levelA = first.levelAnalyzer.levelAfterRms(blockA);
+  levelB = second.levelAnalyzer.levelAfterRms(blockB);
+  return true;
 }
 
 }  // namespace corvx::kestrel::engine

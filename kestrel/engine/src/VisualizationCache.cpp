@@ -26,6 +26,30 @@ void checkRoom(uint64_t collected, uint64_t capacity, const Buffer& source) {
     throw std::out_of_range("excess the size of this buffer");
 }
 
+// points[k] = source[k x stride] for k < count, the stride being Window or,
+// for Window 0, window.
+template <uint64_t Window>
+void takeEvery(const float* source, uint64_t window, float* points, uint64_t count) {
+  const uint64_t stride = Window != 0 ? Window : window;
+  for (uint64_t k = 0; k < count; ++k) points[k] = source[k * stride];
+}
+
+// The windows of 44.1 and 48 kHz (4) and of 22.05 and 32 kHz (2) as
+// constants, which the compiler turns into vector shuffles.
+void takeEvery(const float* source, uint64_t window, float* points, uint64_t count) {
+  switch (window) {
+    case 2:
+      takeEvery<2>(source, window, points, count);
+      break;
+    case 4:
+      takeEvery<4>(source, window, points, count);
+      break;
+    default:
+      takeEvery<0>(source, window, points, count);
+      break;
+  }
+}
+
 // Calls mark(i) for every i < count with samples[i] > 0 (NaN is not).
 // Triggers are rare, so the samples are compared eight at a time.
 template <typename Mark>
@@ -78,8 +102,10 @@ void VisualizationCache::capture(const VisualizationData& snapshot) {
   const auto takeFirstSamples = [this, capacity](Buffer& points, const Buffer& source) {
     checkRoom(collected, capacity, source);
     const uint64_t end = std::min(collected + source.size(), samplesToCollect);
-    for (uint64_t point = (collected + window - 1) / window; point * window < end; ++point)
-      points.data()[point] = source.data()[point * window - collected];
+    const uint64_t first = (collected + window - 1) / window;
+    const uint64_t last = (end + window - 1) / window;
+    if (last > first)
+      takeEvery(source.data() + (first * window - collected), window, points.data() + first, last - first);
   };
   takeFirstSamples(frame.input, snapshot.input);
   takeFirstSamples(frame.synthesized, snapshot.synthesized);

@@ -6,9 +6,11 @@
 
 #include "kestrel/engine/Analysis.h"
 #include "kestrel/engine/Buffer.h"
+#include "kestrel/engine/HistoryRing.h"
 #include "kestrel/engine/IEngine.h"
 #include "kestrel/engine/IFactory.h"
 #include "kestrel/engine/Level.h"
+#include "kestrel/engine/LevelAnalyzer.h"
 #include "kestrel/engine/Processors.h"
 #include "kestrel/engine/SignalProcessors.h"
 #include "kestrel/engine/Stages.h"
@@ -53,9 +55,31 @@ class Engine final : public IEngine, public IVisualizationCache::Listener {
   // The chain: everything before the equalizer, the equalizer, the mix with
   // its snapshot and the output gain, the level analysis.
   void processChain(Buffer& x);
+  bool equalizeMixAndSum(Buffer& x, Level& level);
   void beforeEqualizer(Buffer& x);
+  void alignInput(Buffer& x);
+  void alignMarkers(const Buffer& triggers);
   void afterEqualizer(Buffer& x);
   bool mixAndGainInOnePass(Buffer& x);
+  // The mix and the gain of a block while neither ramp moves: what the
+  // crossfader, the snapshot's copy and the output gain give a sample.
+  struct SettledMix {
+    float dryWeight;
+    float wetWeight;
+    float gain;
+    const float* dry;
+    float* mixed;
+
+    // The output sample i for the wet sample, its mix kept for the snapshot.
+    float operator()(uint64_t i, float wet) const {
+      const float mix = dryWeight * dry[i] + wetWeight * wet;
+      mixed[i] = mix;
+      return mix * gain;
+    }
+  };
+  // False while a ramp moves, or with parts other than this library's own.
+  bool settledMix(const Buffer& x, SettledMix& mix);
+  void pushSnapshot();
   void publishLevel(const Level& level);
 
   uint64_t channel_;
@@ -83,6 +107,19 @@ class Engine final : public IEngine, public IVisualizationCache::Listener {
   // and the gain share one pass.
   XFaderProcessor* const settledMix_;
   LevelProcessor* const settledGain_;
+  // When the factory made this library's own delay lines, which only delay,
+  // the input and the triggers are kept once as histories and read back at
+  // D and 2 x D in their place (null otherwise).
+  struct Histories {
+    uint64_t analysisPeriod;
+    HistoryRing input;
+    HistoryRing triggers;
+  };
+  std::unique_ptr<Histories> histories_;
+  // This library's own equalizer and level analyzer (null otherwise), whose
+  // loops the settled mix, gain and RMS sum can share.
+  Equalizer* const ownEqualizer_;
+  LevelAnalyzer* const ownAnalyzer_;
   ListenerRegistration cacheRegistration_{*visualizationCache_, static_cast<IVisualizationCache::Listener*>(this)};
 };
 

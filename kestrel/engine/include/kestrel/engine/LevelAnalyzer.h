@@ -21,6 +21,12 @@ class LevelAnalyzer final : public ILevelAnalyzer {
                               Level& levelB);
 
  private:
+  friend class Engine;
+  friend class LockstepPair;
+
+  // The level once the block's samples are in the RMS window.
+  Level levelAfterRms(Buffer& block);
+
   // gainToDecibels, remembering the last conversion: the readings change
   // only now and then, and the logarithm is the costliest part of a short
   // block's analysis.

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "cvcl/BiquadCascadeLoops.h"
 #include "cvcl/BiquadCoefficientGenerator.h"
 #include "cvcl/BiquadProcessor.h"
 #include "cvcl/RampGenerator.h"
@@ -49,12 +50,26 @@ class Equalizer final : public IEqualizer {
   explicit Equalizer(float sampleRate);
 
   void process(Buffer& buffer) override;
+  // The same filtering, handing each output to tail(i, output) in sample
+  // order instead of storing it (see cvcl::processCascadeThen).
+  template <typename Tail>
+  void processThen(Buffer& buffer, Tail&& tail) {
+    cvcl::processCascadeThen(*highpassFilter_, *lowpassFilter_, buffer.data(), buffer.size(), tail);
+  }
   void setHighpassFrequency(float hz) override;
   void setLowpassFrequency(float hz) override;
 
   // a.process(blockA) and b.process(blockB) in one pass, for blocks of one
   // size (two channels of one engine configuration).
   static void processTogether(Equalizer& a, Buffer& blockA, Equalizer& b, Buffer& blockB);
+  // The same filtering, handing each pair of outputs to tail(i, outputA,
+  // outputB) in sample order instead of storing it (see
+  // cvcl::processCascadePairThen).
+  template <typename Tail>
+  static void processTogetherThen(Equalizer& a, Buffer& blockA, Equalizer& b, Buffer& blockB, Tail&& tail) {
+    cvcl::processCascadePairThen(*a.highpassFilter_, *a.lowpassFilter_, blockA.data(), *b.highpassFilter_,
+                                 *b.lowpassFilter_, blockB.data(), blockA.size(), tail);
+  }
 
  private:
   std::unique_ptr<cvcl::BiquadCoefficientGenerator> highpassGenerator_;
