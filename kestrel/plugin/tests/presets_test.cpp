@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "FakeEngine.h"
+#include "ProcessorState.h"
 #include "kestrel/plugin/FactoryPresets.h"
 #include "kestrel/plugin/ParameterDefinitions.h"
 #include "kestrel/plugin/PluginProcessor.h"
@@ -144,15 +145,8 @@ TEST(ProgramSelectionTest, CurrentProgramChangesOnlyThroughAValidSelection) {
   }
 }
 
-juce::MemoryBlock stateOf(PluginProcessor& processor) {
-  juce::MemoryBlock state;
-  processor.getStateInformation(state);
-  return state;
-}
-
-void restore(PluginProcessor& processor, const juce::MemoryBlock& state) {
-  processor.setStateInformation(state.getData(), static_cast<int>(state.getSize()));
-}
+using testing::restore;
+using testing::stateOf;
 
 TEST(ProgramSelectionTest, RestoringAStateSelectsItsProgramWithoutApplyingIt) {
   PluginProcessor source;

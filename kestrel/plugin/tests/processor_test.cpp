@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ProcessorState.h"
 #include "kestrel/plugin/PluginProcessor.h"
 #include "orvo/testing/AllocationCounter.h"
 
@@ -91,15 +92,8 @@ juce::StringArray parameterIds(PluginProcessor& processor) {
   return ids;
 }
 
-juce::MemoryBlock stateOf(PluginProcessor& processor) {
-  juce::MemoryBlock state;
-  processor.getStateInformation(state);
-  return state;
-}
-
-void restore(PluginProcessor& processor, const juce::MemoryBlock& state) {
-  processor.setStateInformation(state.getData(), static_cast<int>(state.getSize()));
-}
+using testing::restore;
+using testing::stateOf;
 
 void expectLevel(const engine::Level& level, float rms, float peak) {
   EXPECT_EQ(level.rms, rms);
