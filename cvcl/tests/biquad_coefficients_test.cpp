@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "orvo/testing/SameBits.h"
+
 #include <array>
 #include <cmath>
 #include <complex>
@@ -252,9 +254,7 @@ std::array<float, 5> plainCoefficients(int type, float hertz, float gainDb, floa
   return c;
 }
 
-bool sameBits(const std::array<float, 5>& a, const std::array<float, 5>& b) {
-  return std::memcmp(a.data(), b.data(), sizeof a) == 0;
-}
+using orvo::testing::sameBits;
 
 class PlainSinglePrecision : public ::testing::TestWithParam<int> {};
 

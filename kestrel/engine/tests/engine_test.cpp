@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "orvo/testing/SameBits.h"
+
 #include "orvo/testing/AllocationCounter.h"
 
 #include <algorithm>
@@ -94,9 +96,7 @@ std::vector<float> run(IEngine& engine, std::vector<float> signal, const std::ve
   return signal;
 }
 
-bool sameBits(const std::vector<float>& a, const std::vector<float>& b) {
-  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0;
-}
+using orvo::testing::sameBits;
 
 // --- A factory that records what the engine asks of it -----------------------
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "orvo/testing/SameBits.h"
+
 #include "orvo/testing/AllocationCounter.h"
 
 #include <algorithm>
@@ -28,9 +30,7 @@ class FrameLog : public IEngine::Listener {
   std::vector<float> samples;
 };
 
-bool sameBits(const std::vector<float>& a, const std::vector<float>& b) {
-  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0;
-}
+using orvo::testing::sameBits;
 
 // One channel's settings; the two channels differ in all of them, so that a
 // mixed-up lane shows.

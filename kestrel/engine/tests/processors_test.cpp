@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "orvo/testing/SameBits.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -44,9 +46,7 @@ std::vector<float> audio(std::size_t length, uint64_t seed = 1) {
   return signal;
 }
 
-bool sameBits(const std::vector<float>& a, const std::vector<float>& b) {
-  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0;
-}
+using orvo::testing::sameBits;
 
 // Runs process over the signal in blocks of blockSize (the last one shorter).
 template <typename Process>

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "orvo/testing/SameBits.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -189,13 +191,7 @@ class FrameRecorder final : public IEngine::Listener {
   uint64_t count = 0;
 };
 
-bool sameBits(const float* a, const float* b, std::size_t count) {
-  return std::memcmp(a, b, count * sizeof(float)) == 0;
-}
-
-bool sameBits(const Buffer& a, const std::vector<float>& b) {
-  return a.size() == b.size() && sameBits(a.data(), b.data(), b.size());
-}
+using orvo::testing::sameBits;
 
 // Names the first trace that differs, or is empty.
 std::string differingTrace(const VisualizationData& frame, const ReferenceFrame& expected) {

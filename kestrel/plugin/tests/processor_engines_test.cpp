@@ -4,6 +4,8 @@
 // parameter values, gives on its own.
 #include <gtest/gtest.h>
 
+#include "orvo/testing/SameBits.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -26,9 +28,7 @@ class LastFrame : public engine::IEngine::Listener {
   engine::VisualizationData last{engine::visualizationFramePoints};
 };
 
-bool sameBits(const engine::Buffer& a, const engine::Buffer& b) {
-  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0;
-}
+using orvo::testing::sameBits;
 
 bool sameFrames(const engine::VisualizationData& a, const engine::VisualizationData& b) {
   return sameBits(a.input, b.input) && sameBits(a.synthesized, b.synthesized) && sameBits(a.output, b.output) &&

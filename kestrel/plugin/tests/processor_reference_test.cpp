@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "orvo/testing/SameBits.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -75,13 +77,7 @@ void setParameter(PluginProcessor& processor, const char* id, float value) {
   parameter->setValueNotifyingHost(parameter->convertTo0to1(value));
 }
 
-bool sameBits(const float* a, const float* b, std::size_t count) {
-  return std::memcmp(a, b, count * sizeof(float)) == 0;
-}
-
-bool sameBits(const engine::Buffer& a, const std::vector<float>& b) {
-  return a.size() == b.size() && sameBits(a.data(), b.data(), b.size());
-}
+using orvo::testing::sameBits;
 
 bool sameFrame(const engine::VisualizationData& frame, const ReferenceFrame& expected) {
   return sameBits(frame.input, expected.input) && sameBits(frame.synthesized, expected.synthesized) &&
