@@ -74,38 +74,69 @@ void Engine::process(float* samples, uint64_t count, bool bypass) {
 
 void Engine::processChain(Buffer& x) {
   beforeEqualizer(x);
-  Level level;
-  if (!equalizeMixAndSum(x, level)) {
+  Engine* const engines[1] = {this};
+  Buffer* const blocks[1] = {&x};
+  Level levels[1];
+  if (!equalizeMixAndSumInStep(engines, blocks, levels)) {
     equalizer_->process(x);
     afterEqualizer(x);
-    level = levelAnalyzer_->analyze(x);
+    levels[0] = levelAnalyzer_->analyze(x);
   }
-  publishLevel(level);
+  publishLevel(levels[0]);
 }
 
 // The recursions of the filters leave most of the loop's issue slots free:
 // each output sample gets its mix, its gain and its square added there, by
 // the operations and in the order of the separate passes. False, having done
-// nothing, while a ramp moves or with parts other than this library's own.
-bool Engine::equalizeMixAndSum(Buffer& x, Level& level) {
-  SettledMix mix{};
-  if (ownEqualizer_ == nullptr || ownAnalyzer_ == nullptr || !settledMix(x, mix)) return false;
-  {
-    // A copy that no other code sees, so that it stays in registers.
-    const SettledMix tail = mix;
-    cvcl::RmsDetector* const detectors[1] = {ownAnalyzer_->rmsDetector.get()};
-    cvcl::RmsSumsInStep<1> sum(detectors);
-    float* const samples = x.data();
-    ownEqualizer_->processThen(x, [samples, tail, &sum](uint64_t i, float wet) {
-      const float out = tail(i, wet);
-      samples[i] = out;
-      sum.add({out});
-    });
+// nothing, while a ramp moves, with parts other than this library's own, or
+// for engines whose blocks or level windows are not in step.
+template <int N>
+bool Engine::equalizeMixAndSumInStep(Engine* const (&engines)[N], Buffer* const (&blocks)[N], Level (&levels)[N]) {
+  SettledMix mixes[N]{};
+  cvcl::RmsDetector* detectors[N];
+  for (int c = 0; c < N; ++c) {
+    Engine& engine = *engines[c];
+    if (engine.ownEqualizer_ == nullptr || engine.ownAnalyzer_ == nullptr || blocks[c]->size() != blocks[0]->size() ||
+        !engine.settledMix(*blocks[c], mixes[c]))
+      return false;
+    detectors[c] = engine.ownAnalyzer_->rmsDetector.get();
   }
-  pushSnapshot();
-  level = ownAnalyzer_->levelAfterRms(x);
+  if (!cvcl::RmsSumsInStep<N>::inStep(detectors)) return false;
+  {
+    // Copies that no other code sees, so that they stay in registers.
+    SettledMix tails[N]{};
+    float* samples[N];
+    for (int c = 0; c < N; ++c) {
+      tails[c] = mixes[c];
+      samples[c] = blocks[c]->data();
+    }
+    cvcl::RmsSumsInStep<N> sums(detectors);
+    const auto tail = [&tails, &samples, &sums](uint64_t i, const float(&wet)[N]) {
+      float out[N];
+      for (int c = 0; c < N; ++c) {
+        out[c] = tails[c](i, wet[c]);
+        samples[c][i] = out[c];
+      }
+      sums.add(out);
+    };
+    if constexpr (N == 1) {
+      engines[0]->ownEqualizer_->processThen(*blocks[0], [&tail](uint64_t i, float wet) { tail(i, {wet}); });
+    } else {
+      Equalizer::processTogetherThen(*engines[0]->ownEqualizer_, *blocks[0], *engines[1]->ownEqualizer_, *blocks[1],
+                                     [&tail](uint64_t i, float wetA, float wetB) {
+                                       tail(i, {wetA, wetB});
+                                     });
+    }
+  }
+  for (int c = 0; c < N; ++c) {
+    engines[c]->pushSnapshot();
+    levels[c] = engines[c]->ownAnalyzer_->levelAfterRms(*blocks[c]);
+  }
   return true;
 }
+
+template bool Engine::equalizeMixAndSumInStep<1>(Engine* const (&)[1], Buffer* const (&)[1], Level (&)[1]);
+template bool Engine::equalizeMixAndSumInStep<2>(Engine* const (&)[2], Buffer* const (&)[2], Level (&)[2]);
 
 void Engine::beforeEqualizer(Buffer& x) {
   alignInput(x);

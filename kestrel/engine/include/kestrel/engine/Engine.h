@@ -55,7 +55,10 @@ class Engine final : public IEngine, public IVisualizationCache::Listener {
   // The chain: everything before the equalizer, the equalizer, the mix with
   // its snapshot and the output gain, the level analysis.
   void processChain(Buffer& x);
-  bool equalizeMixAndSum(Buffer& x, Level& level);
+  // The chains of N engines (1 or 2) from the equalizers on, their filters
+  // and level sums in step: each block's level into levels.
+  template <int N>
+  static bool equalizeMixAndSumInStep(Engine* const (&engines)[N], Buffer* const (&blocks)[N], Level (&levels)[N]);
   void beforeEqualizer(Buffer& x);
   void alignInput(Buffer& x);
   void alignMarkers(const Buffer& triggers);
