@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -210,12 +211,26 @@ TEST(AdditiveHarmonicIndexInRange, LastValueWins) {
     EXPECT_NEAR(synthesise_one(additive.get(), phase), reference_tone(phase, expected), kBound) << phase;
 }
 
-#if defined(ORVO_DSP_AVX2)
+#if defined(ORVO_DSP_AVX2) || defined(ORVO_DSP_AVX512)
+using Synthesis = void (*)(const float*, int, float*, uint64_t);
+
+struct Build {
+  const char* name;
+  bool (*runs)();
+  Synthesis synthesise;
+};
+
+void PrintTo(const Build& build, std::ostream* out) { *out << build.name; }
+
+class AdditiveBuilds : public ::testing::TestWithParam<Build> {};
+
 // Every instruction set's build gives the baseline's bits, for every harmonic
 // count, over phases inside, at and outside [0, 1], NaN included, and over
-// block lengths that leave a scalar remainder.
-TEST(AdditiveBuilds, Avx2GivesTheBitsOfTheBaseline) {
-  if (!__builtin_cpu_supports("avx2")) GTEST_SKIP() << "no AVX2 on this processor";
+// block lengths and starts that leave every size of remainder after the
+// widest vectors (16 samples) and the narrower ones the compiler adds behind.
+TEST_P(AdditiveBuilds, GiveTheBitsOfTheBaseline) {
+  const Build& build = GetParam();
+  if (!build.runs()) GTEST_SKIP() << "no " << build.name << " on this processor";
   Lcg random(5);
   std::vector<float> phases(4099);
   for (std::size_t i = 0; i < phases.size(); ++i)
@@ -223,15 +238,41 @@ TEST(AdditiveBuilds, Avx2GivesTheBitsOfTheBaseline) {
   phases[1] = 0.0f;
   phases[2] = 1.0f;
   const Amplitudes amplitudes{0.9f, -0.6f, 0.45f, 0.3f, 1.7f};
+  std::vector<std::size_t> lengths(34);
+  for (std::size_t n = 0; n < lengths.size(); ++n) lengths[n] = n;
+  lengths.insert(lengths.end(), {47, 512, 4093});
   for (int harmonics = 1; harmonics <= 5; ++harmonics) {
-    std::vector<float> baseline = phases;
-    std::vector<float> avx2 = phases;
-    synthesise_baseline(amplitudes.data(), harmonics, baseline.data(), baseline.size());
-    synthesise_avx2(amplitudes.data(), harmonics, avx2.data(), avx2.size());
-    EXPECT_EQ(std::memcmp(baseline.data(), avx2.data(), baseline.size() * sizeof(float)), 0)
-        << harmonics << " harmonics";
+    for (std::size_t start : {0, 1, 3}) {
+      for (std::size_t length : lengths) {
+        std::vector<float> baseline = phases;
+        std::vector<float> other = phases;
+        synthesise_baseline(amplitudes.data(), harmonics, baseline.data() + start, length);
+        build.synthesise(amplitudes.data(), harmonics, other.data() + start, length);
+        EXPECT_EQ(std::memcmp(baseline.data(), other.data(), baseline.size() * sizeof(float)), 0)
+            << harmonics << " harmonics, " << length << " samples from " << start;
+      }
+    }
   }
 }
+
+std::vector<Build> builds() {
+  std::vector<Build> found;
+#if defined(ORVO_DSP_AVX2)
+  found.push_back({"AVX2", [] { return __builtin_cpu_supports("avx2") != 0; }, synthesise_avx2});
+#endif
+#if defined(ORVO_DSP_AVX512)
+  found.push_back({"AVX512",
+                   [] {
+                     return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
+                            __builtin_cpu_supports("avx512dq");
+                   },
+                   synthesise_avx512});
+#endif
+  return found;
+}
+
+INSTANTIATE_TEST_SUITE_P(InstructionSets, AdditiveBuilds, ::testing::ValuesIn(builds()),
+                         [](const ::testing::TestParamInfo<Build>& info) { return std::string(info.param.name); });
 #endif
 
 }  // namespace

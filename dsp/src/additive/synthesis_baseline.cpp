@@ -12,9 +12,16 @@ namespace {
 using Synthesis = void (*)(const float*, int, float*, uint64_t);
 
 Synthesis fastest() {
-#if defined(ORVO_DSP_AVX2)
+#if defined(ORVO_DSP_AVX2) || defined(ORVO_DSP_AVX512)
   // Runs during static initialisation, possibly before libgcc's own.
   __builtin_cpu_init();
+#endif
+#if defined(ORVO_DSP_AVX512)
+  // libgcc reports AVX-512 only where the system also saves its registers.
+  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512dq"))
+    return synthesise_avx512;
+#endif
+#if defined(ORVO_DSP_AVX2)
   if (__builtin_cpu_supports("avx2")) return synthesise_avx2;
 #endif
   return synthesise_baseline;

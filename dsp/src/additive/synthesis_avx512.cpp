@@ -1,0 +1,12 @@
+// Built with -mavx512f/vl/dq (and never -mfma): the same source as the
+// baseline, sixteen samples a vector.
+#include "additive/dispatch.h"
+#include "additive/synthesis.h"
+
+namespace orvo::dsp {
+
+void synthesise_avx512(const float* amplitudes, int harmonics, float* samples, uint64_t count) {
+  synthesise_harmonics(amplitudes, harmonics, samples, count);
+}
+
+}  // namespace orvo::dsp
