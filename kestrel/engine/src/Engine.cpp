@@ -52,7 +52,7 @@ Engine::Engine(uint64_t channel, uint64_t analysisPeriod, float sampleRate, uint
       visualizationCache_(factory.createVisualizationCache(analysisPeriod, visualizationFramePoints)),
       triggerBuffer_(blockSize, 0.0f),
       level_(packLevel(Level{})),
-      blockAdapter_(blockSize, [this](Buffer& x) { processChain(x); }),
+      blockAdapter_(blockSize, [this](const Buffer& input, Buffer& x) { processChain(input, x); }),
       bypassDelay_(blockSize + 2 * analysisPeriod, blockSize),
       settledMix_(dynamic_cast<XFaderProcessor*>(xfader_.get())),
       settledGain_(dynamic_cast<LevelProcessor*>(levelProcessor_.get())),
@@ -72,8 +72,8 @@ void Engine::process(float* samples, uint64_t count, bool bypass) {
   }
 }
 
-void Engine::processChain(Buffer& x) {
-  beforeEqualizer(x);
+void Engine::processChain(const Buffer& input, Buffer& x) {
+  beforeEqualizer(input, x);
   Engine* const engines[1] = {this};
   Buffer* const blocks[1] = {&x};
   Level levels[1];
@@ -138,8 +138,8 @@ bool Engine::equalizeMixAndSumInStep(Engine* const (&engines)[N], Buffer* const 
 template bool Engine::equalizeMixAndSumInStep<1>(Engine* const (&)[1], Buffer* const (&)[1], Level (&)[1]);
 template bool Engine::equalizeMixAndSumInStep<2>(Engine* const (&)[2], Buffer* const (&)[2], Level (&)[2]);
 
-void Engine::beforeEqualizer(Buffer& x) {
-  alignInput(x);
+void Engine::beforeEqualizer(const Buffer& input, Buffer& x) {
+  alignInput(input, x);
   zeroX_->process(x);
   triggerBuffer_.copyFrom(x);
   alignMarkers(x);
@@ -152,14 +152,15 @@ void Engine::beforeEqualizer(Buffer& x) {
 // x becomes the input delayed by D, the snapshot's dry trace the input
 // delayed by 2 x D. The dry signal is delayed where the snapshot keeps it,
 // so it is copied once.
-void Engine::alignInput(Buffer& x) {
+void Engine::alignInput(const Buffer& input, Buffer& x) {
   if (histories_ == nullptr) {
+    if (&input != &x) x.copyFrom(input);
     inputDelay_->process(x);
     snapshot_.input.copyFrom(x);
     dryDelay_->process(snapshot_.input);
     return;
   }
-  histories_->input.push(x);
+  histories_->input.push(input);
   histories_->input.read(2 * histories_->analysisPeriod, snapshot_.input);
   histories_->input.read(histories_->analysisPeriod, x);
 }

@@ -32,11 +32,13 @@ void LockstepPair::process(float* firstSamples, float* secondSamples, uint64_t c
     const uint64_t length = std::min(step, count - offset);
     Buffer pieceA(firstSamples + offset, length);
     Buffer pieceB(secondSamples + offset, length);
-    Buffer* const blockA = a.blockAdapter_.beginPiece(pieceA);
-    Buffer* const blockB = b.blockAdapter_.beginPiece(pieceB);
+    const Buffer* inputA = nullptr;
+    const Buffer* inputB = nullptr;
+    Buffer* const blockA = a.blockAdapter_.beginPiece(pieceA, inputA);
+    Buffer* const blockB = b.blockAdapter_.beginPiece(pieceB, inputB);
     if (blockA != nullptr && blockB != nullptr) {
-      a.beforeEqualizer(*blockA);
-      b.beforeEqualizer(*blockB);
+      a.beforeEqualizer(*inputA, *blockA);
+      b.beforeEqualizer(*inputB, *blockB);
       Engine* const engines[2] = {&a, &b};
       Buffer* const blocks[2] = {blockA, blockB};
       Level levels[2];
@@ -49,9 +51,9 @@ void LockstepPair::process(float* firstSamples, float* secondSamples, uint64_t c
       a.publishLevel(levels[0]);
       b.publishLevel(levels[1]);
     } else if (blockA != nullptr) {
-      a.processChain(*blockA);
+      a.processChain(*inputA, *blockA);
     } else if (blockB != nullptr) {
-      b.processChain(*blockB);
+      b.processChain(*inputB, *blockB);
     }
     a.blockAdapter_.endPiece(pieceA, blockA);
     b.blockAdapter_.endPiece(pieceB, blockB);

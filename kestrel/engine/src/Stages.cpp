@@ -36,8 +36,9 @@ void BlockAdapter::process(Buffer& buffer) {
 }
 
 void BlockAdapter::processPiece(Buffer& piece) {
-  Buffer* const block = beginPiece(piece);
-  if (block != nullptr) callback(*block);
+  const Buffer* input = nullptr;
+  Buffer* const block = beginPiece(piece, input);
+  if (block != nullptr) callback(*input, *block);
   endPiece(piece, block);
 }
 
@@ -45,16 +46,15 @@ void BlockAdapter::processPiece(Buffer& piece) {
 // input samples held, so a piece of up to blockSize always fits both FIFOs and
 // always finds its output waiting. With the input FIFO empty the output FIFO
 // holds exactly one block, the output due next: a whole-block piece then
-// takes the swap form, which gives the same in two copies.
-Buffer* BlockAdapter::beginPiece(Buffer& piece) {
+// takes the swap form, which gives the same in one copy.
+Buffer* BlockAdapter::beginPiece(Buffer& piece, const Buffer*& input) {
   if (piece.size() == work.size() && inputFifo.empty()) {
     if (held == nullptr) {
       popSamples(outputFifo, spare);
       held = &spare;
     }
-    Buffer& next = held == &work ? spare : work;
-    next.copyFrom(piece);
-    return &next;
+    input = &piece;
+    return held == &work ? &spare : &work;
   }
   if (held != nullptr) {
     pushSamples(outputFifo, *held);
@@ -63,6 +63,7 @@ Buffer* BlockAdapter::beginPiece(Buffer& piece) {
   pushSamples(inputFifo, piece);
   if (inputFifo.size() < work.size()) return nullptr;
   popSamples(inputFifo, work);
+  input = &work;
   return &work;
 }
 

@@ -44,17 +44,17 @@ constexpr uint64_t blockSize = 64;
 // a chain fed misaligned or repeated blocks gives other values.
 class BlockAdapterTest : public ::testing::Test {
  protected:
-  void chain(Buffer& block) {
+  void chain(const Buffer& input, Buffer& block) {
     blockSizes.push_back(block.size());
     for (uint64_t i = 0; i < block.size(); ++i)
-      block.at(i) = 2.0f * block.at(i) + static_cast<float>(blockSizes.size() - 1);
+      block.at(i) = 2.0f * input.at(i) + static_cast<float>(blockSizes.size() - 1);
   }
 
   // What the chain makes of input sample k.
   static float chainOutputFor(uint64_t k) { return 2.0f * inputAt(k) + static_cast<float>(k / blockSize); }
 
   std::vector<uint64_t> blockSizes;
-  BlockAdapter adapter{blockSize, [this](Buffer& block) { chain(block); }};
+  BlockAdapter adapter{blockSize, [this](const Buffer& input, Buffer& block) { chain(input, block); }};
 };
 
 class BlockAdapterHostBlocks : public BlockAdapterTest, public ::testing::WithParamInterface<std::vector<uint64_t>> {};
@@ -87,7 +87,7 @@ TEST(BlockAdapter, ChainRunsOnTheCallsThatCompleteABlock) {
   };
   for (const auto& [hostBlock, expectedCalls] : cases) {
     uint64_t runs = 0;
-    BlockAdapter adapter(blockSize, [&runs](Buffer&) { ++runs; });
+    BlockAdapter adapter(blockSize, [&runs](const Buffer&, Buffer&) { ++runs; });
     std::vector<float> samples(hostBlock, 1.0f);
     std::vector<uint64_t> callsWithChain;
     for (uint64_t call = 1; call <= 12; ++call) {
@@ -102,7 +102,7 @@ TEST(BlockAdapter, ChainRunsOnTheCallsThatCompleteABlock) {
 }
 
 TEST(BlockAdapter, ProcessAllocatesNothingWhateverTheHostBlock) {
-  BlockAdapter adapter(blockSize, [](Buffer& block) { block.at(0) = -block.at(0); });
+  BlockAdapter adapter(blockSize, [](const Buffer& input, Buffer& block) { block.at(0) = -input.at(0); });
   std::vector<float> samples(200, 0.5f);
   const uint64_t before = orvo::testing::allocationCount();
   for (uint64_t length : {48, 64, 200, 1, 130}) {
@@ -122,7 +122,7 @@ TEST(BlockAdapter, EmptyChainFailsOnTheFirstCompleteBlock) {
 }
 
 TEST(BlockAdapter, WithoutABlockSizeRefusesSamplesInsteadOfLooping) {
-  BlockAdapter adapter(0, [](Buffer&) {});
+  BlockAdapter adapter(0, [](const Buffer&, Buffer&) {});
   std::vector<float> samples(8, 1.0f);
   Buffer empty(samples.data(), 0);
   EXPECT_NO_THROW(adapter.process(empty));

@@ -54,13 +54,14 @@ class Engine final : public IEngine, public IVisualizationCache::Listener {
 
   // The chain: everything before the equalizer, the equalizer, the mix with
   // its snapshot and the output gain, the level analysis.
-  void processChain(Buffer& x);
+  // x is the block to fill, input its input (see BlockAdapter::Callback).
+  void processChain(const Buffer& input, Buffer& x);
   // The chains of N engines (1 or 2) from the equalizers on, their filters
   // and level sums in step: each block's level into levels.
   template <int N>
   static bool equalizeMixAndSumInStep(Engine* const (&engines)[N], Buffer* const (&blocks)[N], Level (&levels)[N]);
-  void beforeEqualizer(Buffer& x);
-  void alignInput(Buffer& x);
+  void beforeEqualizer(const Buffer& input, Buffer& x);
+  void alignInput(const Buffer& input, Buffer& x);
   void alignMarkers(const Buffer& triggers);
   void afterEqualizer(Buffer& x);
   bool mixAndGainInOnePass(Buffer& x);

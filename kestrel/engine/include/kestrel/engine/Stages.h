@@ -11,7 +11,11 @@ namespace corvx::kestrel::engine {
 // the processing chain, at the cost of blockSize samples of delay.
 class BlockAdapter {
  public:
-  using Callback = std::function<void(Buffer&)>;
+  // The chain reads a block's input and writes its output into block, sample
+  // by sample in place: input and block are the same buffer, except when the
+  // host delivers whole blocks, where input is the host's block itself and
+  // block holds nothing the chain needs.
+  using Callback = std::function<void(const Buffer& input, Buffer& block)>;
 
   BlockAdapter(uint64_t blockSize, Callback chain);
   // It points into itself.
@@ -25,11 +29,12 @@ class BlockAdapter {
   void process(Buffer& buffer);
 
   // process for one piece of at most blockSize samples, in two halves, for
-  // a caller that runs the chain itself: beginPiece takes the piece's input
-  // and returns the block the chain must run on now (null when none is
-  // complete); once the chain has run on it, endPiece(piece, that block)
-  // writes the piece's output.
-  Buffer* beginPiece(Buffer& piece);
+  // a caller that runs the chain itself: beginPiece takes the piece and
+  // returns the block the chain must run on now, pointing input at that
+  // block's input (null, input untouched, when no block is complete); once
+  // the chain has run on it, endPiece(piece, that block) writes the piece's
+  // output.
+  Buffer* beginPiece(Buffer& piece, const Buffer*& input);
   void endPiece(Buffer& piece, Buffer* block);
   uint64_t blockSize() const { return work.size(); }
 
@@ -40,10 +45,10 @@ class BlockAdapter {
   SampleFifo inputFifo;
   SampleFifo outputFifo;
   Callback callback;
-  // While the host delivers whole blocks the FIFOs stay empty and the block
-  // the output FIFO would hold waits in *held instead (work or spare), so
-  // each block costs two copies instead of four FIFO transfers. Null while
-  // the FIFOs are in use.
+  // While the host delivers whole blocks the FIFOs stay empty, the chain
+  // reads the host's block, and the block the output FIFO would hold waits
+  // in *held instead (work or spare), so each block costs one copy instead
+  // of four FIFO transfers. Null while the FIFOs are in use.
   Buffer spare;
   Buffer* held = nullptr;
 };
