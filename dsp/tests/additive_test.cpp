@@ -211,8 +211,7 @@ TEST(AdditiveHarmonicIndexInRange, LastValueWins) {
     EXPECT_NEAR(synthesise_one(additive.get(), phase), reference_tone(phase, expected), kBound) << phase;
 }
 
-#if defined(ORVO_DSP_AVX2) || defined(ORVO_DSP_AVX512)
-using Synthesis = void (*)(const float*, int, float*, uint64_t);
+using Synthesis = void (*)(const float*, int, float*, uint64_t, const Envelope*);
 
 struct Build {
   const char* name;
@@ -228,52 +227,81 @@ class AdditiveBuilds : public ::testing::TestWithParam<Build> {};
 // count, over phases inside, at and outside [0, 1], NaN included, and over
 // block lengths and starts that leave every size of remainder after the
 // widest vectors (16 samples) and the narrower ones the compiler adds behind.
+// With an envelope, the samples and the copy both hold the baseline's tone
+// times the gain, and nothing outside the block changes.
 TEST_P(AdditiveBuilds, GiveTheBitsOfTheBaseline) {
   const Build& build = GetParam();
   if (!build.runs()) GTEST_SKIP() << "no " << build.name << " on this processor";
   Lcg random(5);
   std::vector<float> phases(4099);
-  for (std::size_t i = 0; i < phases.size(); ++i)
+  std::vector<float> gains(phases.size());
+  for (std::size_t i = 0; i < phases.size(); ++i) {
     phases[i] = i % 97 == 0 ? kNaN : (i % 89 == 0 ? kInf : 1.2f * random.bipolar() + 0.2f);
+    gains[i] = i % 83 == 0 ? kNaN : 2.0f * random.bipolar();
+  }
   phases[1] = 0.0f;
   phases[2] = 1.0f;
   const Amplitudes amplitudes{0.9f, -0.6f, 0.45f, 0.3f, 1.7f};
   std::vector<std::size_t> lengths(34);
   for (std::size_t n = 0; n < lengths.size(); ++n) lengths[n] = n;
   lengths.insert(lengths.end(), {47, 512, 4093});
+  const std::vector<float> untouched(phases.size(), -3.0f);
   for (int harmonics = 1; harmonics <= 5; ++harmonics) {
     for (std::size_t start : {0, 1, 3}) {
       for (std::size_t length : lengths) {
         std::vector<float> baseline = phases;
-        std::vector<float> other = phases;
-        synthesise_baseline(amplitudes.data(), harmonics, baseline.data() + start, length);
-        build.synthesise(amplitudes.data(), harmonics, other.data() + start, length);
-        EXPECT_EQ(std::memcmp(baseline.data(), other.data(), baseline.size() * sizeof(float)), 0)
+        synthesise_baseline(amplitudes.data(), harmonics, baseline.data() + start, length, nullptr);
+        std::vector<float> shaped = phases;
+        std::vector<float> expectedCopy = untouched;
+        for (std::size_t i = start; i < start + length; ++i) shaped[i] = expectedCopy[i] = baseline[i] * gains[i];
+
+        std::vector<float> plain = phases;
+        build.synthesise(amplitudes.data(), harmonics, plain.data() + start, length, nullptr);
+        std::vector<float> enveloped = phases;
+        std::vector<float> copy = untouched;
+        const Envelope envelope{gains.data() + start, copy.data() + start};
+        build.synthesise(amplitudes.data(), harmonics, enveloped.data() + start, length, &envelope);
+        const std::size_t bytes = phases.size() * sizeof(float);
+        EXPECT_EQ(std::memcmp(baseline.data(), plain.data(), bytes), 0)
             << harmonics << " harmonics, " << length << " samples from " << start;
+        EXPECT_EQ(std::memcmp(shaped.data(), enveloped.data(), bytes), 0)
+            << "enveloped, " << harmonics << " harmonics, " << length << " samples from " << start;
+        EXPECT_EQ(std::memcmp(expectedCopy.data(), copy.data(), bytes), 0)
+            << "copy, " << harmonics << " harmonics, " << length << " samples from " << start;
       }
     }
   }
 }
 
 std::vector<Build> builds() {
-  std::vector<Build> found;
+  std::vector<Build> found{{"Baseline", [] { return true; }, synthesise_baseline}};
 #if defined(ORVO_DSP_AVX2)
-  found.push_back({"AVX2", [] { return __builtin_cpu_supports("avx2") != 0; }, synthesise_avx2});
+  found.push_back({"AVX2", avx2_runs, synthesise_avx2});
 #endif
 #if defined(ORVO_DSP_AVX512)
-  found.push_back({"AVX512",
-                   [] {
-                     return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
-                            __builtin_cpu_supports("avx512dq");
-                   },
-                   synthesise_avx512});
+  found.push_back({"AVX512", avx512_runs, synthesise_avx512});
 #endif
   return found;
 }
 
 INSTANTIATE_TEST_SUITE_P(InstructionSets, AdditiveBuilds, ::testing::ValuesIn(builds()),
                          [](const ::testing::TestParamInfo<Build>& info) { return std::string(info.param.name); });
-#endif
+
+// The kernel's enveloped form is its plain form times the envelope.
+TEST(AdditiveEnveloped, IsThePlainToneTimesTheEnvelopeInBothBlocks) {
+  auto additive = make_additive_with({0.5f, 0.25f, 0.0f, 0.125f, 0.0f});
+  const std::vector<float> phases{0.0f, 0.1f, 0.37f, 0.5f, 0.99f, 1.0f, -0.2f, kNaN, 0.25f};
+  const std::vector<float> envelope{1.0f, 0.5f, -2.0f, 0.0f, 3.0f, 1.0f, 4.0f, 1.0f, kNaN};
+  const std::vector<float> tone = synthesise(additive.get(), phases);
+  std::vector<float> samples = phases;
+  std::vector<float> copy(phases.size(), -1.0f);
+  additive_process_enveloped(additive.get(), samples.data(), envelope.data(), copy.data(), samples.size());
+  for (std::size_t i = 0; i < phases.size(); ++i) {
+    const float expected = tone[i] * envelope[i];
+    EXPECT_EQ(std::memcmp(&samples[i], &expected, sizeof expected), 0) << i;
+    EXPECT_EQ(std::memcmp(&copy[i], &expected, sizeof expected), 0) << i;
+  }
+}
 
 }  // namespace
 }  // namespace orvo::dsp::test

@@ -56,6 +56,10 @@ void phasor_reserve(Phasor* phasor, uint64_t periods);
 Additive* additive_new(void);
 void additive_free(Additive* additive);
 void additive_process(Additive* additive, float* samples, uint64_t count);
+// additive_process with each result multiplied by envelope[i] and stored in
+// both samples[i] and copy[i]: the bits of the two steps, in one pass. The
+// three blocks of count samples do not overlap.
+void additive_process_enveloped(Additive* additive, float* samples, const float* envelope, float* copy, uint64_t count);
 void additive_set_harmonic(Additive* additive, uint64_t index, float amplitude);
 
 // Delays a signal by a fixed number of samples.

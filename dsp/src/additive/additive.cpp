@@ -9,6 +9,18 @@ struct Additive {
   float amplitudes[5] = {1.0f, 0.0f, 0.0f, 0.0f, 0.0f};
 };
 
+namespace {
+
+// The harmonics up to the highest non-zero amplitude. The fundamental is
+// always computed: it carries a NaN phase through.
+int harmonicsOf(const Additive& additive) {
+  int harmonics = 5;
+  while (harmonics > 1 && additive.amplitudes[harmonics - 1] == 0.0f) --harmonics;
+  return harmonics;
+}
+
+}  // namespace
+
 extern "C" {
 
 Additive* additive_new(void) { return new Additive(); }
@@ -23,11 +35,13 @@ void additive_set_harmonic(Additive* additive, uint64_t index, float amplitude) 
 }
 
 void additive_process(Additive* additive, float* samples, uint64_t count) {
-  const float* amp = additive->amplitudes;
-  // The fundamental is always computed: it carries a NaN phase through.
-  int harmonics = 5;
-  while (harmonics > 1 && amp[harmonics - 1] == 0.0f) --harmonics;
-  orvo::dsp::synthesise(amp, harmonics, samples, count);
+  orvo::dsp::synthesise(additive->amplitudes, harmonicsOf(*additive), samples, count, nullptr);
+}
+
+void additive_process_enveloped(Additive* additive, float* samples, const float* envelope, float* copy,
+                                uint64_t count) {
+  const orvo::dsp::Envelope shape{envelope, copy};
+  orvo::dsp::synthesise(additive->amplitudes, harmonicsOf(*additive), samples, count, &shape);
 }
 
 }  // extern "C"

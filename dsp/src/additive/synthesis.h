@@ -72,9 +72,12 @@ inline SinCos sinCos(float angle) {
 }
 
 // Harmonics above the highest non-zero amplitude would only add zeros, so
-// they are not computed at all.
-template <int Harmonics>
-void synthesise(const float* amplitudes, float* samples, uint64_t count) {
+// they are not computed at all. Enveloped: each tone sample times its gain,
+// stored in the samples and the copy (see orvo::dsp::Envelope), so that no
+// second pass has to read the tone back.
+template <int Harmonics, bool Enveloped>
+void synthesise(const float* amplitudes, float* __restrict samples, uint64_t count, const float* __restrict gains,
+                float* __restrict copy) {
   float amp[5];
   std::memcpy(amp, amplitudes, sizeof amp);
   for (uint64_t i = 0; i < count; ++i) {
@@ -103,29 +106,47 @@ void synthesise(const float* amplitudes, float* samples, uint64_t count) {
     }
     // Outside one cycle the tone is silent; NaN fails both tests and stays NaN.
     const uint32_t keep = 0u - static_cast<uint32_t>(!(x < 0.0f) & !(x > 1.0f));
-    samples[i] = fromBits(bitsOf(sum) & keep);
+    const float tone = fromBits(bitsOf(sum) & keep);
+    if constexpr (Enveloped) {
+      const float shaped = tone * gains[i];
+      samples[i] = shaped;
+      copy[i] = shaped;
+    } else {
+      samples[i] = tone;
+    }
+  }
+}
+
+template <bool Enveloped>
+void synthesise_harmonics(const float* amplitudes, int harmonics, float* samples, uint64_t count, const float* gains,
+                          float* copy) {
+  switch (harmonics) {
+    case 1:
+      synthesise<1, Enveloped>(amplitudes, samples, count, gains, copy);
+      break;
+    case 2:
+      synthesise<2, Enveloped>(amplitudes, samples, count, gains, copy);
+      break;
+    case 3:
+      synthesise<3, Enveloped>(amplitudes, samples, count, gains, copy);
+      break;
+    case 4:
+      synthesise<4, Enveloped>(amplitudes, samples, count, gains, copy);
+      break;
+    default:
+      synthesise<5, Enveloped>(amplitudes, samples, count, gains, copy);
+      break;
   }
 }
 
 // Harmonics is the number of harmonics up to the highest non-zero amplitude
-// (1 to 5).
-inline void synthesise_harmonics(const float* amplitudes, int harmonics, float* samples, uint64_t count) {
-  switch (harmonics) {
-    case 1:
-      synthesise<1>(amplitudes, samples, count);
-      break;
-    case 2:
-      synthesise<2>(amplitudes, samples, count);
-      break;
-    case 3:
-      synthesise<3>(amplitudes, samples, count);
-      break;
-    case 4:
-      synthesise<4>(amplitudes, samples, count);
-      break;
-    default:
-      synthesise<5>(amplitudes, samples, count);
-      break;
+// (1 to 5); envelope may be null.
+inline void synthesise_harmonics(const float* amplitudes, int harmonics, float* samples, uint64_t count,
+                                 const orvo::dsp::Envelope* envelope) {
+  if (envelope != nullptr) {
+    synthesise_harmonics<true>(amplitudes, harmonics, samples, count, envelope->gains, envelope->copy);
+  } else {
+    synthesise_harmonics<false>(amplitudes, harmonics, samples, count, nullptr, nullptr);
   }
 }
 

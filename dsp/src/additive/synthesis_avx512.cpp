@@ -5,8 +5,9 @@
 
 namespace orvo::dsp {
 
-void synthesise_avx512(const float* amplitudes, int harmonics, float* samples, uint64_t count) {
-  synthesise_harmonics(amplitudes, harmonics, samples, count);
+void synthesise_avx512(const float* amplitudes, int harmonics, float* samples, uint64_t count,
+                       const Envelope* envelope) {
+  synthesise_harmonics(amplitudes, harmonics, samples, count, envelope);
 }
 
 }  // namespace orvo::dsp

@@ -3,13 +3,23 @@
 
 namespace orvo::dsp {
 
-void synthesise_baseline(const float* amplitudes, int harmonics, float* samples, uint64_t count) {
-  synthesise_harmonics(amplitudes, harmonics, samples, count);
+void synthesise_baseline(const float* amplitudes, int harmonics, float* samples, uint64_t count,
+                         const Envelope* envelope) {
+  synthesise_harmonics(amplitudes, harmonics, samples, count, envelope);
 }
+
+#if defined(ORVO_DSP_AVX2)
+bool avx2_runs() { return __builtin_cpu_supports("avx2") != 0; }
+#endif
+#if defined(ORVO_DSP_AVX512)
+bool avx512_runs() {
+  return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512dq");
+}
+#endif
 
 namespace {
 
-using Synthesis = void (*)(const float*, int, float*, uint64_t);
+using Synthesis = void (*)(const float*, int, float*, uint64_t, const Envelope*);
 
 Synthesis fastest() {
 #if defined(ORVO_DSP_AVX2) || defined(ORVO_DSP_AVX512)
@@ -17,12 +27,10 @@ Synthesis fastest() {
   __builtin_cpu_init();
 #endif
 #if defined(ORVO_DSP_AVX512)
-  // libgcc reports AVX-512 only where the system also saves its registers.
-  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512dq"))
-    return synthesise_avx512;
+  if (avx512_runs()) return synthesise_avx512;
 #endif
 #if defined(ORVO_DSP_AVX2)
-  if (__builtin_cpu_supports("avx2")) return synthesise_avx2;
+  if (avx2_runs()) return synthesise_avx2;
 #endif
   return synthesise_baseline;
 }
@@ -32,9 +40,9 @@ const Synthesis chosen = fastest();
 
 }  // namespace
 
-void synthesise(const float* amplitudes, int harmonics, float* samples, uint64_t count) {
+void synthesise(const float* amplitudes, int harmonics, float* samples, uint64_t count, const Envelope* envelope) {
   // Still null only if another library's static initialisation synthesises.
-  (chosen != nullptr ? chosen : synthesise_baseline)(amplitudes, harmonics, samples, count);
+  (chosen != nullptr ? chosen : synthesise_baseline)(amplitudes, harmonics, samples, count, envelope);
 }
 
 }  // namespace orvo::dsp

@@ -13,7 +13,8 @@ namespace {
 uint64_t maximumPendingPeriods(uint64_t analysisPeriod, uint64_t blockSize) { return analysisPeriod + blockSize - 1; }
 
 // x times the held envelope, stored in x and in the snapshot's trace in one
-// pass; all three are chain blocks, of the same size.
+// pass, for synthesisers other than this library's own, which do it as they
+// store; all three are chain blocks, of the same size.
 void applyEnvelope(Buffer& x, const Buffer& envelope, Buffer& synthesized) {
   float* const samples = x.data();
   const float* const gains = envelope.data();
@@ -56,6 +57,7 @@ Engine::Engine(uint64_t channel, uint64_t analysisPeriod, float sampleRate, uint
       bypassDelay_(blockSize + 2 * analysisPeriod, blockSize),
       settledMix_(dynamic_cast<XFaderProcessor*>(xfader_.get())),
       settledGain_(dynamic_cast<LevelProcessor*>(levelProcessor_.get())),
+      ownAdditive_(dynamic_cast<AdditiveProcessor*>(additive_.get())),
       ownEqualizer_(dynamic_cast<Equalizer*>(equalizer_.get())),
       ownAnalyzer_(dynamic_cast<LevelAnalyzer*>(levelAnalyzer_.get())) {
   if (delaysOnly(inputDelay_) && delaysOnly(dryDelay_) && delaysOnly(triggerDelay_))
@@ -144,8 +146,18 @@ void Engine::beforeEqualizer(const Buffer& input, Buffer& x) {
   triggerBuffer_.copyFrom(x);
   alignMarkers(x);
   phasor_->process(x);
-  additive_->process(x);
   hold_->process(triggerBuffer_);
+  synthesize(x);
+}
+
+// x, the phase, becomes the tone times the envelope in triggerBuffer_, kept
+// in the snapshot as well.
+void Engine::synthesize(Buffer& x) {
+  if (ownAdditive_ != nullptr) {
+    ownAdditive_->processEnveloped(x, triggerBuffer_, snapshot_.synthesized);
+    return;
+  }
+  additive_->process(x);
   applyEnvelope(x, triggerBuffer_, snapshot_.synthesized);
 }
 

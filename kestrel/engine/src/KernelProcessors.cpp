@@ -26,6 +26,12 @@ void AdditiveProcessor::setHarmonic(uint64_t index, float amplitude) {
   additive_set_harmonic(kernel(), index, amplitude);
 }
 
+void AdditiveProcessor::processEnveloped(Buffer& x, const Buffer& envelope, Buffer& copy) {
+  if (envelope.size() != x.size() || copy.size() != x.size())
+    throw std::invalid_argument("the envelope and the copy must be as long as the block");
+  additive_process_enveloped(kernel(), x.data(), envelope.data(), copy.data(), x.size());
+}
+
 PhasorProcessor::PhasorProcessor(uint64_t pendingPeriods) : KernelProcessor(phasor_new()) {
   phasor_reserve(kernel(), pendingPeriods);
 }

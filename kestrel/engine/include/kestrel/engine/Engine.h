@@ -20,6 +20,8 @@
 
 namespace corvx::kestrel::engine {
 
+class AdditiveProcessor;
+
 // The effect for one channel. Host blocks pass through a block adapter, so
 // the chain always runs on blocks of exactly blockSize samples; the output is
 // delayed by blockSize + 2 x analysisPeriod samples on both the normal and
@@ -63,6 +65,7 @@ class Engine final : public IEngine, public IVisualizationCache::Listener {
   void beforeEqualizer(const Buffer& input, Buffer& x);
   void alignInput(const Buffer& input, Buffer& x);
   void alignMarkers(const Buffer& triggers);
+  void synthesize(Buffer& x);
   void afterEqualizer(Buffer& x);
   bool mixAndGainInOnePass(Buffer& x);
   // The mix and the gain of a block while neither ramp moves: what the
@@ -120,6 +123,9 @@ class Engine final : public IEngine, public IVisualizationCache::Listener {
     HistoryRing triggers;
   };
   std::unique_ptr<Histories> histories_;
+  // This library's own synthesiser, which applies the envelope as it stores
+  // the tone (null otherwise).
+  AdditiveProcessor* const ownAdditive_;
   // This library's own equalizer and level analyzer (null otherwise), whose
   // loops the settled mix, gain and RMS sum can share.
   Equalizer* const ownEqualizer_;

@@ -38,6 +38,10 @@ class AdditiveProcessor final : public KernelProcessor<IAdditiveProcessor, Addit
   AdditiveProcessor();
   // Indices from 5 on are ignored.
   void setHarmonic(uint64_t index, float amplitude) override;
+  // process(x), each sample then multiplied by envelope's and kept in copy as
+  // well: the bits of the two steps, in one pass. Three blocks of one size,
+  // none overlapping another.
+  void processEnveloped(Buffer& x, const Buffer& envelope, Buffer& copy);
 };
 
 class PhasorProcessor final : public KernelProcessor<IPhasorProcessor, Phasor, phasor_process, phasor_free> {
