@@ -173,8 +173,16 @@ void Engine::alignInput(const Buffer& input, Buffer& x) {
     return;
   }
   histories_->input.push(input);
-  histories_->input.read(2 * histories_->analysisPeriod, snapshot_.input);
   histories_->input.read(histories_->analysisPeriod, x);
+  dry_ = readInPlace(histories_->input, 2 * histories_->analysisPeriod, snapshot_.input);
+}
+
+// The block of the history at delay, in place where it lies in one run,
+// otherwise copied into fallback.
+float* Engine::readInPlace(HistoryRing& history, uint64_t delay, Buffer& fallback) {
+  if (float* const samples = history.view(delay, fallback.size())) return samples;
+  history.read(delay, fallback);
+  return fallback.data();
 }
 
 // The snapshot's markers are the triggers delayed by D.
@@ -185,7 +193,7 @@ void Engine::alignMarkers(const Buffer& triggers) {
     return;
   }
   histories_->triggers.push(triggers);
-  histories_->triggers.read(histories_->analysisPeriod, snapshot_.zeroCrossings);
+  markers_ = readInPlace(histories_->triggers, histories_->analysisPeriod, snapshot_.zeroCrossings);
 }
 
 void Engine::afterEqualizer(Buffer& x) {
@@ -195,13 +203,19 @@ void Engine::afterEqualizer(Buffer& x) {
     pushSnapshot();
     return;
   }
-  xfader_->process(x, snapshot_.input);
+  const Buffer dry(dry_, x.size());
+  xfader_->process(x, dry);
   snapshot_.output.copyFrom(x);
   pushSnapshot();
   levelProcessor_->process(x);
 }
 
-void Engine::pushSnapshot() { visualizationCache_->push(snapshot_); }
+void Engine::pushSnapshot() {
+  const uint64_t size = snapshot_.output.size();
+  const VisualizationData traces(Buffer(dry_, size), Buffer(snapshot_.synthesized.data(), size),
+                                 Buffer(snapshot_.output.data(), size), Buffer(markers_, size));
+  visualizationCache_->push(traces);
+}
 
 bool Engine::mixAndGainInOnePass(Buffer& x) {
   SettledMix mix{};
@@ -217,7 +231,7 @@ bool Engine::settledMix(const Buffer& x, SettledMix& mix) {
   if (weights == nullptr || !settledGain_->settledGain(mix.gain)) return false;
   mix.dryWeight = weights->dry;
   mix.wetWeight = weights->wet;
-  mix.dry = snapshot_.input.data();
+  mix.dry = dry_;
   mix.mixed = snapshot_.output.data();
   return true;
 }

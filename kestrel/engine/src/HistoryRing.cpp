@@ -37,4 +37,9 @@ void HistoryRing::read(uint64_t delay, Buffer& target) const {
   std::copy_n(samples_.get(), target.size() - first, target.data() + first);
 }
 
+float* HistoryRing::view(uint64_t delay, uint64_t count) {
+  const uint64_t start = (end_ - delay - count) & mask_;
+  return count <= mask_ + 1 - start ? samples_.get() + start : nullptr;
+}
+
 }  // namespace corvx::kestrel::engine

@@ -1,11 +1,18 @@
 #include "kestrel/engine/VisualizationData.h"
 
 #include <stdexcept>
+#include <utility>
 
 namespace corvx::kestrel::engine {
 
 VisualizationData::VisualizationData(uint64_t size)
     : input(size, 0.0f), synthesized(size, 0.0f), output(size, 0.0f), zeroCrossings(size, 0.0f) {}
+
+VisualizationData::VisualizationData(Buffer input, Buffer synthesized, Buffer output, Buffer zeroCrossings)
+    : input(std::move(input)),
+      synthesized(std::move(synthesized)),
+      output(std::move(output)),
+      zeroCrossings(std::move(zeroCrossings)) {}
 
 VisualizationData::VisualizationData(const VisualizationData& other)
     : input(other.input.size()),

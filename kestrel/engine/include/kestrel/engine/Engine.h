@@ -65,6 +65,7 @@ class Engine final : public IEngine, public IVisualizationCache::Listener {
   void beforeEqualizer(const Buffer& input, Buffer& x);
   void alignInput(const Buffer& input, Buffer& x);
   void alignMarkers(const Buffer& triggers);
+  static float* readInPlace(HistoryRing& history, uint64_t delay, Buffer& fallback);
   void synthesize(Buffer& x);
   void afterEqualizer(Buffer& x);
   bool mixAndGainInOnePass(Buffer& x);
@@ -102,6 +103,9 @@ class Engine final : public IEngine, public IVisualizationCache::Listener {
   std::unique_ptr<IXFaderProcessor> xfader_;
   std::unique_ptr<ILevelProcessor> levelProcessor_;
   std::unique_ptr<ILevelAnalyzer> levelAnalyzer_;
+  // The block's traces for the frames. The dry trace and the markers are
+  // read where they lie (dry_, markers_): in the histories when the block
+  // does not wrap around a ring's end, otherwise in the snapshot.
   VisualizationData snapshot_;
   std::unique_ptr<IVisualizationCache> visualizationCache_;
   Buffer triggerBuffer_;
@@ -123,6 +127,8 @@ class Engine final : public IEngine, public IVisualizationCache::Listener {
     HistoryRing triggers;
   };
   std::unique_ptr<Histories> histories_;
+  float* dry_ = snapshot_.input.data();
+  float* markers_ = snapshot_.zeroCrossings.data();
   // This library's own synthesiser, which applies the envelope as it stores
   // the tone (null otherwise).
   AdditiveProcessor* const ownAdditive_;

@@ -23,6 +23,10 @@ class HistoryRing {
   // the history; delay is at most maxDelay and target no longer than the
   // last block pushed.
   void read(uint64_t delay, Buffer& target) const;
+  // The count samples read would give, in place, when they lie in one run of
+  // the ring; null when they wrap around its end. Valid until the next push.
+  // Blocks of one size that divides the delay never wrap.
+  float* view(uint64_t delay, uint64_t count);
 
  private:
   uint64_t mask_;

@@ -15,6 +15,8 @@ inline constexpr uint64_t visualizationFramePoints = 512;
 // at the engine's interface).
 struct VisualizationData {
   explicit VisualizationData(uint64_t size);
+  // The four traces as given, views or owned.
+  VisualizationData(Buffer input, Buffer synthesized, Buffer output, Buffer zeroCrossings);
   VisualizationData(const VisualizationData& other);
   // Between frames of the same shape only: otherwise std::out_of_range
   // "trying to copy visualization data with different sizes", and this frame
