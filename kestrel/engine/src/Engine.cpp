@@ -87,9 +87,10 @@ void Engine::processChain(const Buffer& input, Buffer& x) {
   publishLevel(levels[0]);
 }
 
-// The recursions of the filters leave most of the loop's issue slots free:
-// each output sample gets its mix, its gain and its square added there, by
-// the operations and in the order of the separate passes. False, having done
+// Each sample of the filters' recursions waits on the one before, and the
+// mix, the gain and the square of each output sample fit into those waits:
+// they run in the filters' loop, by the operations and in the order of the
+// separate passes. False, having done
 // nothing, while a ramp moves, with parts other than this library's own, or
 // for engines whose blocks or level windows are not in step.
 template <int N>
@@ -161,9 +162,10 @@ void Engine::synthesize(Buffer& x) {
   applyEnvelope(x, triggerBuffer_, snapshot_.synthesized);
 }
 
-// x becomes the input delayed by D, the snapshot's dry trace the input
-// delayed by 2 x D. The dry signal is delayed where the snapshot keeps it,
-// so it is copied once.
+// x becomes the input delayed by D and dry_ the input delayed by 2 x D.
+// With delay lines, the dry signal is delayed where the snapshot keeps it, so
+// it is copied once; with the history, it is read where it lies whenever it
+// can be.
 void Engine::alignInput(const Buffer& input, Buffer& x) {
   if (histories_ == nullptr) {
     if (&input != &x) x.copyFrom(input);
