@@ -41,7 +41,9 @@ inline unsigned above_mask(Floats x, Floats bound) {
 inline Floats max(Floats x, Floats acc) { return _mm256_max_ps(x, acc); }
 inline Floats min(Floats x, Floats acc) { return _mm256_min_ps(x, acc); }
 inline Floats mul(Floats a, Floats b) { return _mm256_mul_ps(a, b); }
-inline Ints lane_indices(int32_t first) { return _mm256_add_epi32(_mm256_set1_epi32(first), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)); }
+inline Ints lane_indices(int32_t first) {
+  return _mm256_add_epi32(_mm256_set1_epi32(first), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+}
 inline Ints add(Ints a, int32_t b) { return _mm256_add_epi32(a, _mm256_set1_epi32(b)); }
 inline Floats to_float(Ints x) { return _mm256_cvtepi32_ps(x); }
 // All ones in the lanes before `lane`.
@@ -75,9 +77,15 @@ inline bool all_zero_magnitude(Ints x) {
   const __m128i magnitude = _mm_and_si128(x, _mm_set1_epi32(0x7fffffff));
   return _mm_movemask_epi8(_mm_cmpeq_epi32(magnitude, _mm_setzero_si128())) == 0xffff;
 }
-inline unsigned nonzero_mask(Floats x) { return static_cast<unsigned>(_mm_movemask_ps(_mm_cmpneq_ps(x, _mm_setzero_ps()))); }
-inline unsigned below_mask(Floats x, Floats bound) { return static_cast<unsigned>(_mm_movemask_ps(_mm_cmplt_ps(x, bound))); }
-inline unsigned above_mask(Floats x, Floats bound) { return static_cast<unsigned>(_mm_movemask_ps(_mm_cmpgt_ps(x, bound))); }
+inline unsigned nonzero_mask(Floats x) {
+  return static_cast<unsigned>(_mm_movemask_ps(_mm_cmpneq_ps(x, _mm_setzero_ps())));
+}
+inline unsigned below_mask(Floats x, Floats bound) {
+  return static_cast<unsigned>(_mm_movemask_ps(_mm_cmplt_ps(x, bound)));
+}
+inline unsigned above_mask(Floats x, Floats bound) {
+  return static_cast<unsigned>(_mm_movemask_ps(_mm_cmpgt_ps(x, bound)));
+}
 inline Floats max(Floats x, Floats acc) { return _mm_max_ps(x, acc); }
 inline Floats min(Floats x, Floats acc) { return _mm_min_ps(x, acc); }
 inline Floats mul(Floats a, Floats b) { return _mm_mul_ps(a, b); }
@@ -87,7 +95,9 @@ inline Floats to_float(Ints x) { return _mm_cvtepi32_ps(x); }
 inline Floats lanes_below(unsigned lane) {
   return _mm_castsi128_ps(_mm_cmpgt_epi32(_mm_set1_epi32(static_cast<int>(lane)), _mm_setr_epi32(0, 1, 2, 3)));
 }
-inline Floats select(Floats mask, Floats yes, Floats no) { return _mm_or_ps(_mm_and_ps(mask, yes), _mm_andnot_ps(mask, no)); }
+inline Floats select(Floats mask, Floats yes, Floats no) {
+  return _mm_or_ps(_mm_and_ps(mask, yes), _mm_andnot_ps(mask, no));
+}
 template <bool kMax>
 float reduce(Floats a, Floats b) {
   __m128 y = kMax ? _mm_max_ps(a, b) : _mm_min_ps(a, b);
