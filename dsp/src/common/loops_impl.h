@@ -23,15 +23,9 @@ using Ints = __m256i;
 constexpr uint64_t kLanes = 8;
 inline Floats load(const float* p) { return _mm256_loadu_ps(p); }
 inline void store(float* p, Floats x) { _mm256_storeu_ps(p, x); }
+inline void store_aligned(float* p, Floats x) { _mm256_store_ps(p, x); }
 inline Floats zeros() { return _mm256_setzero_ps(); }
 inline Floats splat(float x) { return _mm256_set1_ps(x); }
-inline Ints bits(const float* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
-inline Ints bit_or(Ints a, Ints b) { return _mm256_or_si256(a, b); }
-inline bool all_zero_magnitude(Ints x) { return _mm256_testz_si256(x, _mm256_set1_epi32(0x7fffffff)) != 0; }
-// Not-equal unordered, as cmpneqps and x != 0.0f.
-inline unsigned nonzero_mask(Floats x) {
-  return static_cast<unsigned>(_mm256_movemask_ps(_mm256_cmp_ps(x, _mm256_setzero_ps(), _CMP_NEQ_UQ)));
-}
 inline unsigned below_mask(Floats x, Floats bound) {
   return static_cast<unsigned>(_mm256_movemask_ps(_mm256_cmp_ps(x, bound, _CMP_LT_OS)));
 }
@@ -69,17 +63,9 @@ using Ints = __m128i;
 constexpr uint64_t kLanes = 4;
 inline Floats load(const float* p) { return _mm_loadu_ps(p); }
 inline void store(float* p, Floats x) { _mm_storeu_ps(p, x); }
+inline void store_aligned(float* p, Floats x) { _mm_store_ps(p, x); }
 inline Floats zeros() { return _mm_setzero_ps(); }
 inline Floats splat(float x) { return _mm_set1_ps(x); }
-inline Ints bits(const float* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
-inline Ints bit_or(Ints a, Ints b) { return _mm_or_si128(a, b); }
-inline bool all_zero_magnitude(Ints x) {
-  const __m128i magnitude = _mm_and_si128(x, _mm_set1_epi32(0x7fffffff));
-  return _mm_movemask_epi8(_mm_cmpeq_epi32(magnitude, _mm_setzero_si128())) == 0xffff;
-}
-inline unsigned nonzero_mask(Floats x) {
-  return static_cast<unsigned>(_mm_movemask_ps(_mm_cmpneq_ps(x, _mm_setzero_ps())));
-}
 inline unsigned below_mask(Floats x, Floats bound) {
   return static_cast<unsigned>(_mm_movemask_ps(_mm_cmplt_ps(x, bound)));
 }
@@ -108,63 +94,112 @@ float reduce(Floats a, Floats b) {
 }
 #endif
 
-inline uint64_t next_nonzero(const float* samples, uint64_t begin, uint64_t count) {
-  uint64_t i = begin;
 #if defined(__SSE2__)
-  // Four vectors a pass with one branch: a sample whose bits are zero but for
-  // the sign is a zero in every floating-point mode, so the OR of the bits
-  // only tells which passes need the comparison, which alone follows the
-  // denormals-are-zero mode as x != 0.0f does.
-  for (; count - i >= 4 * kLanes; i += 4 * kLanes) {
-    const Ints any = bit_or(bit_or(bits(samples + i), bits(samples + i + kLanes)),
-                            bit_or(bits(samples + i + 2 * kLanes), bits(samples + i + 3 * kLanes)));
-    if (!all_zero_magnitude(any)) break;
+// Bit b of the result is set when p[b] is not 0, for 64 samples: the
+// comparisons narrowed to bytes in sample order, without a branch.
+inline uint64_t nonzero_word(const float* p) {
+  uint64_t word = 0;
+#if defined(__AVX2__)
+  for (unsigned half = 0; half < 2; ++half) {
+    const float* q = p + 32 * half;
+    const auto ones = [q](unsigned v) {
+      return _mm256_castps_si256(_mm256_cmp_ps(load(q + 8 * v), _mm256_setzero_ps(), _CMP_NEQ_UQ));
+    };
+    // Packing works within each 128-bit half; the permutation puts the
+    // four-byte groups back in sample order.
+    const __m256i bytes =
+        _mm256_packs_epi16(_mm256_packs_epi32(ones(0), ones(1)), _mm256_packs_epi32(ones(2), ones(3)));
+    const __m256i ordered = _mm256_permutevar8x32_epi32(bytes, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
+    word |= static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(ordered))) << (32 * half);
   }
-  for (; count - i >= kLanes; i += kLanes) {
-    const unsigned mask = nonzero_mask(load(samples + i));
-    if (mask != 0) return i + static_cast<uint64_t>(__builtin_ctz(mask));
+#else
+  for (unsigned quarter = 0; quarter < 4; ++quarter) {
+    const float* q = p + 16 * quarter;
+    const auto ones = [q](unsigned v) { return _mm_castps_si128(_mm_cmpneq_ps(load(q + 4 * v), _mm_setzero_ps())); };
+    const __m128i bytes = _mm_packs_epi16(_mm_packs_epi32(ones(0), ones(1)), _mm_packs_epi32(ones(2), ones(3)));
+    word |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(bytes))) << (16 * quarter);
   }
 #endif
-  for (; i < count; ++i)
-    if (samples[i] != 0.0f) return i;
-  return count;
+  return word;
 }
+#endif
 
-inline void fill_ramp(float* samples, uint64_t count, int32_t first, float step, float scale) {
+inline void nonzero_bits(const float* samples, uint64_t count, uint64_t* words) {
   uint64_t k = 0;
 #if defined(__SSE2__)
-  const Floats steps = splat(step);
-  const Floats scales = splat(scale);
-  Ints positions = lane_indices(first);
-  // Two vectors a pass; the products in the scalar order.
-  for (; count - k >= 2 * kLanes; k += 2 * kLanes) {
-    const Ints next = add(positions, static_cast<int32_t>(kLanes));
-    store(samples + k, mul(mul(to_float(positions), steps), scales));
-    store(samples + k + kLanes, mul(mul(to_float(next), steps), scales));
-    positions = add(positions, static_cast<int32_t>(2 * kLanes));
+  for (; count - k >= 64; k += 64) words[k / 64] = nonzero_word(samples + k);
+#endif
+  for (; k < count; k += 64) {
+    uint64_t word = 0;
+    const uint64_t bits = count - k < 64 ? count - k : 64;
+    for (uint64_t b = 0; b < bits; ++b) word |= static_cast<uint64_t>(samples[k + b] != 0.0f) << b;
+    words[k / 64] = word;
+  }
+}
+
+#if defined(__SSE2__)
+// The number of samples from p to the next vector-aligned address, in
+// [1, kLanes].
+inline uint64_t to_aligned(const float* p) {
+  const uint64_t misaligned = (reinterpret_cast<uintptr_t>(p) / sizeof(float)) % kLanes;
+  return kLanes - misaligned;
+}
+#endif
+
+// Every sample of the fills is a function of its index alone, so a run of
+// at least a vector starts and ends with an unaligned vector that may
+// overlap the aligned ones: no loop over single samples, and stores that
+// never split a cache line in between.
+inline void fill_ramp(float* samples, uint64_t count, int32_t first, float step, float scale) {
+#if defined(__SSE2__)
+  if (count >= kLanes) {
+    const Floats steps = splat(step);
+    const Floats scales = splat(scale);
+    // The products in the scalar order.
+    const auto ramp = [steps, scales](Ints positions) { return mul(mul(to_float(positions), steps), scales); };
+    store(samples, ramp(lane_indices(first)));
+    uint64_t k = to_aligned(samples);
+    Ints positions = lane_indices(first + static_cast<int32_t>(k));
+    for (; count - k >= 2 * kLanes; k += 2 * kLanes) {
+      store_aligned(samples + k, ramp(positions));
+      store_aligned(samples + k + kLanes, ramp(add(positions, static_cast<int32_t>(kLanes))));
+      positions = add(positions, static_cast<int32_t>(2 * kLanes));
+    }
+    if (count - k >= kLanes) {
+      store_aligned(samples + k, ramp(positions));
+      k += kLanes;
+    }
+    if (k < count) store(samples + count - kLanes, ramp(lane_indices(first + static_cast<int32_t>(count - kLanes))));
+    return;
   }
 #endif
-  for (; k < count; ++k) samples[k] = (static_cast<float>(first + static_cast<int32_t>(k)) * step) * scale;
+  for (uint64_t k = 0; k < count; ++k)
+    samples[k] = (static_cast<float>(first + static_cast<int32_t>(k)) * step) * scale;
 }
 
 inline void fill(float* samples, uint64_t count, float value) {
-  uint64_t k = 0;
 #if defined(__SSE2__)
-  const Floats values = splat(value);
-  for (; count - k >= 2 * kLanes; k += 2 * kLanes) {
-    store(samples + k, values);
-    store(samples + k + kLanes, values);
-  }
-  if (count - k >= kLanes) {
-    store(samples + k, values);
-    k += kLanes;
+  if (count >= kLanes) {
+    const Floats values = splat(value);
+    store(samples, values);
+    uint64_t k = to_aligned(samples);
+    for (; count - k >= 2 * kLanes; k += 2 * kLanes) {
+      store_aligned(samples + k, values);
+      store_aligned(samples + k + kLanes, values);
+    }
+    if (count - k >= kLanes) {
+      store_aligned(samples + k, values);
+      k += kLanes;
+    }
+    if (k < count) store(samples + count - kLanes, values);
+    return;
   }
 #endif
-  for (; k < count; ++k) samples[k] = value;
+  for (uint64_t k = 0; k < count; ++k) samples[k] = value;
 }
 
 template <bool kMax>
-uint64_t quiet_vectors(float* samples, uint64_t begin, uint64_t end, float bound, float& extreme) {
+QuietStop quiet_vectors(float* samples, uint64_t begin, uint64_t end, float bound, float extreme) {
   uint64_t i = begin;
 #if defined(__SSE2__)
   const Floats limit = splat(bound);
@@ -196,8 +231,7 @@ uint64_t quiet_vectors(float* samples, uint64_t begin, uint64_t end, float bound
         store(samples + i, zeros());
         i = take_before(i + kLanes, high, static_cast<unsigned>(__builtin_ctz(high_mask)));
       }
-      extreme = reduce<kMax>(first, second);
-      return i;
+      return {i, reduce<kMax>(first, second)};
     }
     first = take(low, first);
     second = take(high, second);
@@ -215,12 +249,13 @@ uint64_t quiet_vectors(float* samples, uint64_t begin, uint64_t end, float bound
       i = take_before(i, x, static_cast<unsigned>(__builtin_ctz(mask)));
     }
   }
-  extreme = reduce<kMax>(first, second);
+  return {i, reduce<kMax>(first, second)};
+#else
+  return {i, extreme};
 #endif
-  return i;
 }
 
-constexpr Loops kLoops = {next_nonzero, fill_ramp, fill, quiet_vectors<true>, quiet_vectors<false>};
+constexpr Loops kLoops = {nonzero_bits, fill_ramp, fill, quiet_vectors<true>, quiet_vectors<false>};
 
 }  // namespace
 }  // namespace orvo::dsp::loops_impl

@@ -76,13 +76,14 @@ struct Scan {
 // max/min with the peak as second operand. Zeroes samples [begin, end) up to
 // the first one that may cross and returns its index (end if none). A peak
 // within (-eps, +eps) lets any sign cross: nothing is skipped.
-uint64_t quiet_run(float& peak, float* samples, uint64_t begin, uint64_t end) {
+uint64_t quiet_run(const orvo::dsp::Loops& loops, float& peak, float* samples, uint64_t begin, uint64_t end) {
   const bool positive = peak >= kEpsilon;
   if (!positive && !(peak < -kEpsilon)) return begin;
   // A vector at a time while none may cross, then one sample at a time.
-  const orvo::dsp::Loops& loops = orvo::dsp::loops();
-  uint64_t i = positive ? loops.max_below(samples, begin, end, -kEpsilon, peak)
-                        : loops.min_above(samples, begin, end, kEpsilon, peak);
+  const orvo::dsp::QuietStop vectors = positive ? loops.max_below(samples, begin, end, -kEpsilon, peak)
+                                                : loops.min_above(samples, begin, end, kEpsilon, peak);
+  peak = vectors.extreme;
+  uint64_t i = vectors.stop;
   for (; i < end; ++i) {
     const float x = samples[i];
     if (positive ? x < -kEpsilon : x > kEpsilon) break;
@@ -114,12 +115,13 @@ void zerox_set_skip(ZeroX* zerox, uint64_t skip) {
 void zerox_set_min_length(ZeroX* zerox, uint64_t min_length) { zerox->min_length = min_length; }
 
 void zerox_process(ZeroX* z, float* samples, uint64_t count) {
+  const orvo::dsp::Loops& loops = orvo::dsp::loops();
   Scan scan{z->skip, z->min_length, z->timeout, z->skip_countdown, z->since_crossing, z->since_trigger, z->peak};
   // Between samples since_trigger < timeout: the timeout fires on the sample
   // at which it reaches timeout, which the quiet run leaves to `step`.
   for (uint64_t i = 0; i < count;) {
     const uint64_t quiet_end = i + std::min(count - i, scan.timeout - scan.since_trigger - 1);
-    const uint64_t next = quiet_run(scan.peak, samples, i, quiet_end);
+    const uint64_t next = quiet_run(loops, scan.peak, samples, i, quiet_end);
     scan.since_crossing += next - i;
     scan.since_trigger += next - i;
     i = next;
