@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "common/fatal.h"
+#include "common/loops.h"
 #include "common/ring_queue.h"
 #include "common/triggers.h"
 #include "dsp/kernels.h"
@@ -63,27 +64,35 @@ void hold_process(Hold* hold, float* samples, uint64_t count) {
     hold->queue.push({length, x < 0.0f ? 0.0f : x});
   });
 
-  // Pass 2: play the finished periods back to back, a whole run at a time.
+  // Pass 2: play the finished periods back to back, a whole run at a time,
+  // with the state in locals: the samples are floats like `value`.
+  const orvo::dsp::Loops& loops = orvo::dsp::loops();
+  uint64_t period_length = hold->period_length;
+  uint64_t position = hold->position;
+  float value = hold->value;
   uint64_t i = 0;
   while (i < count) {
-    if (hold->position < hold->period_length) {
-      const uint64_t run = std::min(count - i, hold->period_length - hold->position);
-      std::fill(samples + i, samples + i + run, hold->value);
-      hold->position += run;
+    if (position < period_length) {
+      const uint64_t run = std::min(count - i, period_length - position);
+      loops.fill(samples + i, run, value);
+      position += run;
       i += run;
     } else if (hold->queue.empty()) {
       // Nothing is queued during this pass: the rest of the block is silent.
-      hold->value = 0.0f;
-      std::fill(samples + i, samples + count, 0.0f);
-      return;
+      value = 0.0f;
+      loops.fill(samples + i, count - i, 0.0f);
+      break;
     } else {
       const HoldPeriod period = hold->queue.pop();
-      hold->period_length = period.length;
-      hold->value = shaped_amplitude(*hold, period.amplitude);
-      hold->position = 1;
-      samples[i++] = hold->value;
+      period_length = period.length;
+      value = shaped_amplitude(*hold, period.amplitude);
+      position = 1;
+      samples[i++] = value;
     }
   }
+  hold->period_length = period_length;
+  hold->position = position;
+  hold->value = value;
 }
 
 }  // extern "C"

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "common/fatal.h"
+#include "common/loops.h"
 #include "common/ring_queue.h"
 #include "common/triggers.h"
 #include "dsp/kernels.h"
@@ -24,9 +25,7 @@ namespace {
 // loop can do a vector at a time.
 void fill_ramp(float* samples, uint64_t count, uint64_t position, float step, float scale) {
   if (position + count <= (uint64_t{1} << 31)) {
-    const auto first = static_cast<int32_t>(position);
-    for (int32_t k = 0; k < static_cast<int32_t>(count); ++k)
-      samples[k] = (static_cast<float>(first + k) * step) * scale;
+    orvo::dsp::loops().fill_ramp(samples, count, static_cast<int32_t>(position), step, scale);
     return;
   }
   for (uint64_t k = 0; k < count; ++k) samples[k] = (static_cast<float>(position + k) * step) * scale;
@@ -56,28 +55,37 @@ void phasor_process(Phasor* phasor, float* samples, uint64_t count) {
   // Pass 2: one ramp per period, a whole run of it at a time; a period keeps
   // the scale it started with.
   const float scale = 1.0f / std::min(1.0f, std::max(0.001f, phasor->duty_cycle));
+  // The state in locals: the samples are floats like `step` and `scale`.
+  uint64_t period_length = phasor->period_length;
+  uint64_t position = phasor->position;
+  float step = phasor->step;
+  float period_scale = phasor->scale;
   uint64_t i = 0;
   while (i < count) {
-    if (phasor->position < phasor->period_length) {
-      const uint64_t run = std::min(count - i, phasor->period_length - phasor->position);
-      fill_ramp(samples + i, run, phasor->position, phasor->step, phasor->scale);
-      phasor->position += run;
+    if (position < period_length) {
+      const uint64_t run = std::min(count - i, period_length - position);
+      fill_ramp(samples + i, run, position, step, period_scale);
+      position += run;
       i += run;
     } else if (phasor->queue.empty()) {
       // Nothing is queued during this pass: the rest of the block is silent.
-      std::fill(samples + i, samples + count, 0.0f);
-      return;
+      orvo::dsp::loops().fill(samples + i, count - i, 0.0f);
+      break;
     } else {
       const uint64_t length = phasor->queue.pop();
-      phasor->period_length = length;
-      phasor->step = 1.0f / static_cast<float>(length);
-      phasor->scale = scale;
+      period_length = length;
+      step = 1.0f / static_cast<float>(length);
+      period_scale = scale;
       // A zero-length period (a trigger on the very first sample) has an
       // infinite step; its single sample starts the ramp at 0 like any other.
       samples[i++] = 0.0f;
-      phasor->position = 1;
+      position = 1;
     }
   }
+  phasor->period_length = period_length;
+  phasor->position = position;
+  phasor->step = step;
+  phasor->scale = period_scale;
 }
 
 }  // extern "C"

@@ -2,11 +2,8 @@
 #include <cmath>
 #include <cstdint>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "common/fatal.h"
+#include "common/loops.h"
 #include "dsp/kernels.h"
 
 struct ZeroX {
@@ -79,38 +76,14 @@ struct Scan {
 // max/min with the peak as second operand. Zeroes samples [begin, end) up to
 // the first one that may cross and returns its index (end if none). A peak
 // within (-eps, +eps) lets any sign cross: nothing is skipped.
-uint64_t quiet_run(float& peak, float* samples, uint64_t begin, uint64_t end) {
+uint64_t quiet_run(const orvo::dsp::Loops& loops, float& peak, float* samples, uint64_t begin, uint64_t end) {
   const bool positive = peak >= kEpsilon;
   if (!positive && !(peak < -kEpsilon)) return begin;
-  uint64_t i = begin;
-#if defined(__SSE2__)
-  const __m128 bound = _mm_set1_ps(positive ? -kEpsilon : kEpsilon);
-  __m128 extreme = _mm_set1_ps(peak);
-  const auto may_cross = [positive, bound](__m128 x) {
-    return positive ? _mm_cmplt_ps(x, bound) : _mm_cmpgt_ps(x, bound);
-  };
-  // Eight samples a pass while none may cross, then four, then one.
-  for (; end - i >= 8; i += 8) {
-    const __m128 low = _mm_loadu_ps(samples + i);
-    const __m128 high = _mm_loadu_ps(samples + i + 4);
-    if (_mm_movemask_ps(_mm_or_ps(may_cross(low), may_cross(high))) != 0) break;
-    extreme = positive ? _mm_max_ps(low, extreme) : _mm_min_ps(low, extreme);
-    extreme = positive ? _mm_max_ps(high, extreme) : _mm_min_ps(high, extreme);
-    _mm_storeu_ps(samples + i, _mm_setzero_ps());
-    _mm_storeu_ps(samples + i + 4, _mm_setzero_ps());
-  }
-  for (; end - i >= 4; i += 4) {
-    const __m128 x = _mm_loadu_ps(samples + i);
-    if (_mm_movemask_ps(may_cross(x)) != 0) break;
-    extreme = positive ? _mm_max_ps(x, extreme) : _mm_min_ps(x, extreme);
-    _mm_storeu_ps(samples + i, _mm_setzero_ps());
-  }
-  alignas(16) float lanes[4];
-  _mm_store_ps(lanes, extreme);
-  for (const float lane : lanes) {
-    if (positive ? lane > peak : lane < peak) peak = lane;
-  }
-#endif
+  // A vector at a time while none may cross, then one sample at a time.
+  const orvo::dsp::QuietStop vectors = positive ? loops.max_below(samples, begin, end, -kEpsilon, peak)
+                                                : loops.min_above(samples, begin, end, kEpsilon, peak);
+  peak = vectors.extreme;
+  uint64_t i = vectors.stop;
   for (; i < end; ++i) {
     const float x = samples[i];
     if (positive ? x < -kEpsilon : x > kEpsilon) break;
@@ -142,12 +115,13 @@ void zerox_set_skip(ZeroX* zerox, uint64_t skip) {
 void zerox_set_min_length(ZeroX* zerox, uint64_t min_length) { zerox->min_length = min_length; }
 
 void zerox_process(ZeroX* z, float* samples, uint64_t count) {
+  const orvo::dsp::Loops& loops = orvo::dsp::loops();
   Scan scan{z->skip, z->min_length, z->timeout, z->skip_countdown, z->since_crossing, z->since_trigger, z->peak};
   // Between samples since_trigger < timeout: the timeout fires on the sample
   // at which it reaches timeout, which the quiet run leaves to `step`.
   for (uint64_t i = 0; i < count;) {
     const uint64_t quiet_end = i + std::min(count - i, scan.timeout - scan.since_trigger - 1);
-    const uint64_t next = quiet_run(scan.peak, samples, i, quiet_end);
+    const uint64_t next = quiet_run(loops, scan.peak, samples, i, quiet_end);
     scan.since_crossing += next - i;
     scan.since_trigger += next - i;
     i = next;

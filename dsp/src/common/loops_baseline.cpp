@@ -1,0 +1,29 @@
+#include "common/loops.h"
+#include "common/loops_impl.h"
+
+namespace orvo::dsp {
+
+const Loops kBaselineLoops = loops_impl::kLoops;
+
+namespace {
+
+const Loops* fastest() {
+#if defined(ORVO_DSP_AVX2)
+  // Runs during static initialisation, possibly before libgcc's own.
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx2")) return &kAvx2Loops;
+#endif
+  return &kBaselineLoops;
+}
+
+// Chosen before any audio thread exists, so choosing takes no lock there.
+const Loops* const chosen = fastest();
+
+}  // namespace
+
+const Loops& loops() {
+  // Still null only if another library's static initialisation processes.
+  return chosen != nullptr ? *chosen : kBaselineLoops;
+}
+
+}  // namespace orvo::dsp
