@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "additive/dispatch.h"
+#include "common/cpu.h"
 #include "kernel_test_support.h"
 
 namespace orvo::dsp::test {

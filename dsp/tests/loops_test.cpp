@@ -13,6 +13,7 @@
 #include <xmmintrin.h>
 #endif
 
+#include "common/cpu.h"
 #include "common/loops.h"
 #include "common/triggers.h"
 #include "kernel_test_support.h"
@@ -36,7 +37,7 @@ void PrintTo(const Build& build, std::ostream* os) { *os << build.name; }
 std::vector<Build> builds() {
   std::vector<Build> all = {{"Baseline", &kBaselineLoops, [] { return true; }}};
 #if defined(ORVO_DSP_AVX2)
-  all.push_back({"Avx2", &kAvx2Loops, [] { return __builtin_cpu_supports("avx2") != 0; }});
+  all.push_back({"Avx2", &kAvx2Loops, avx2_runs});
 #endif
   return all;
 }

@@ -20,13 +20,10 @@ void synthesise_baseline(const float* amplitudes, int harmonics, float* samples,
                          const Envelope* envelope);
 #if defined(ORVO_DSP_AVX2)
 void synthesise_avx2(const float* amplitudes, int harmonics, float* samples, uint64_t count, const Envelope* envelope);
-bool avx2_runs();
 #endif
 #if defined(ORVO_DSP_AVX512)
 void synthesise_avx512(const float* amplitudes, int harmonics, float* samples, uint64_t count,
                        const Envelope* envelope);
-// libgcc reports AVX-512 only where the system also saves its registers.
-bool avx512_runs();
 #endif
 
 // The fastest build this processor runs, chosen once when the library loads.

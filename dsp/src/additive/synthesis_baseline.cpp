@@ -1,5 +1,6 @@
 #include "additive/dispatch.h"
 #include "additive/synthesis.h"
+#include "common/cpu.h"
 
 namespace orvo::dsp {
 
@@ -8,24 +9,11 @@ void synthesise_baseline(const float* amplitudes, int harmonics, float* samples,
   synthesise_harmonics(amplitudes, harmonics, samples, count, envelope);
 }
 
-#if defined(ORVO_DSP_AVX2)
-bool avx2_runs() { return __builtin_cpu_supports("avx2") != 0; }
-#endif
-#if defined(ORVO_DSP_AVX512)
-bool avx512_runs() {
-  return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512dq");
-}
-#endif
-
 namespace {
 
 using Synthesis = void (*)(const float*, int, float*, uint64_t, const Envelope*);
 
 Synthesis fastest() {
-#if defined(ORVO_DSP_AVX2) || defined(ORVO_DSP_AVX512)
-  // Runs during static initialisation, possibly before libgcc's own.
-  __builtin_cpu_init();
-#endif
 #if defined(ORVO_DSP_AVX512)
   if (avx512_runs()) return synthesise_avx512;
 #endif

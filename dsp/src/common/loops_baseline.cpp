@@ -1,3 +1,4 @@
+#include "common/cpu.h"
 #include "common/loops.h"
 #include "common/loops_impl.h"
 
@@ -9,9 +10,7 @@ namespace {
 
 const Loops* fastest() {
 #if defined(ORVO_DSP_AVX2)
-  // Runs during static initialisation, possibly before libgcc's own.
-  __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx2")) return &kAvx2Loops;
+  if (avx2_runs()) return &kAvx2Loops;
 #endif
   return &kBaselineLoops;
 }
