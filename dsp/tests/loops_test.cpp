@@ -2,6 +2,7 @@
 // does, at every offset around its vectors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -11,6 +12,10 @@
 
 #if defined(__SSE2__)
 #include <xmmintrin.h>
+#endif
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
 #endif
 
 #include "common/cpu.h"
@@ -52,58 +57,125 @@ class LoopsBuild : public ::testing::TestWithParam<Build> {
   const Loops& loops() const { return *GetParam().loops; }
 };
 
-// The bitmap of a block as the detector's outputs are read: one bit per
-// sample that is not 0.
-std::vector<uint64_t> nonzero_bits_by_definition(const std::vector<float>& samples, uint64_t count) {
+// The bitmaps: bit b of word k for samples[64 k + b], as `marks` says.
+struct Bitmap {
+  std::string name;
+  void (*Loops::*loop)(const float*, uint64_t, uint64_t*);
+  bool (*marks)(float);
+};
+
+const Bitmap kBitmaps[] = {
+    // The detector's outputs: any sample that is not 0 is a trigger.
+    {"nonzero_bits", &Loops::nonzero_bits, [](float x) { return x != 0.0f; }},
+    // The visualization's markers: timeouts (-1) and NaN are none.
+    {"positive_bits", &Loops::positive_bits, [](float x) { return x > 0.0f; }},
+};
+
+std::vector<uint64_t> bits_by_definition(const Bitmap& bitmap, const std::vector<float>& samples, uint64_t count) {
   std::vector<uint64_t> words((count + 63) / 64, 0);
   for (uint64_t i = 0; i < count; ++i)
-    if (samples[i] != 0.0f) words[i / 64] |= uint64_t{1} << (i % 64);
+    if (bitmap.marks(samples[i])) words[i / 64] |= uint64_t{1} << (i % 64);
   return words;
 }
 
-std::vector<uint64_t> nonzero_bits(const Loops& loops, const std::vector<float>& samples, uint64_t count) {
+std::vector<uint64_t> bits(const Loops& loops, const Bitmap& bitmap, const float* samples, uint64_t count) {
   // One spare word, which must stay as it was.
   std::vector<uint64_t> words((count + 63) / 64 + 1, 0x5a5a5a5a5a5a5a5aULL);
-  loops.nonzero_bits(samples.data(), count, words.data());
-  EXPECT_EQ(words.back(), 0x5a5a5a5a5a5a5a5aULL) << "count " << count;
+  (loops.*bitmap.loop)(samples, count, words.data());
+  EXPECT_EQ(words.back(), 0x5a5a5a5a5a5a5a5aULL) << bitmap.name << " count " << count;
   words.pop_back();
   return words;
 }
 
-// One trigger at every position of several words, on a background of signed
-// zeros, with the block cut short anywhere around it.
-TEST_P(LoopsBuild, NonzeroBitsMarkEverySampleThatIsNotZero) {
+// One value at every position of several words, on a background of signed
+// zeros and of values that the other bitmap marks, with the block cut short
+// anywhere around it, from every alignment of a vector.
+TEST_P(LoopsBuild, BitmapsMarkEverySampleAsTheComparisonDoes) {
   constexpr uint64_t kLength = 200;
-  for (const float value : {1.0f, -0.5f, kNaN, -kInf, kDenormal}) {
-    for (uint64_t at = 0; at < kLength; ++at) {
-      std::vector<float> samples(kLength, 0.0f);
-      for (uint64_t i = 0; i < kLength; i += 3) samples[i] = -0.0f;
-      samples[at] = value;
-      samples[(at * 37 + 11) % kLength] = 0.125f;
-      for (const uint64_t count : {kLength, at + 1, at, (at / 64) * 64 + 64, uint64_t{63}, uint64_t{0}}) {
-        if (count > kLength) continue;
-        EXPECT_EQ(nonzero_bits(loops(), samples, count), nonzero_bits_by_definition(samples, count))
-            << value << " at " << at << " count " << count;
+  constexpr uint64_t kMostLanes = 8;
+  for (const Bitmap& bitmap : kBitmaps) {
+    for (const float value : {1.0f, -0.5f, kNaN, -kNaN, kInf, -kInf, kDenormal, -kDenormal, -1.0f}) {
+      for (uint64_t at = 0; at < kLength; ++at) {
+        std::vector<float> buffer(kLength + kMostLanes, 0.0f);
+        const uint64_t offset = at % kMostLanes;
+        float* const samples = buffer.data() + offset;
+        for (uint64_t i = 0; i < kLength; i += 3) samples[i] = -0.0f;
+        for (uint64_t i = 1; i < kLength; i += 29) samples[i] = i % 2 == 0 ? -1.0f : kNaN;
+        samples[at] = value;
+        samples[(at * 37 + 11) % kLength] = 0.125f;
+        const std::vector<float> block(samples, samples + kLength);
+        for (const uint64_t count : {kLength, at + 1, at, (at / 64) * 64 + 64, uint64_t{63}, uint64_t{0}}) {
+          if (count > kLength) continue;
+          EXPECT_EQ(bits(loops(), bitmap, samples, count), bits_by_definition(bitmap, block, count))
+              << bitmap.name << " " << value << " at " << at << " offset " << offset << " count " << count;
+        }
       }
     }
   }
 }
 
 #if defined(__SSE2__)
-// With denormals read as zero a denormal is no trigger, as for x != 0.0f,
-// although its bits are not zero.
-TEST_P(LoopsBuild, NonzeroBitsReadDenormalsAsTheComparisonDoes) {
+// With denormals read as zero a denormal is marked by neither, as for the
+// scalar comparisons, although its bits are not zero.
+TEST_P(LoopsBuild, BitmapsReadDenormalsAsTheComparisonDoes) {
   std::vector<float> samples(128, 0.0f);
   samples[20] = kDenormal;
   samples[41] = -kDenormal;
   samples[90] = 0.25f;
-  const unsigned mode = _mm_getcsr();
-  _mm_setcsr(mode | 0x0040u);  // denormals are zero
-  const std::vector<uint64_t> found = nonzero_bits(loops(), samples, samples.size());
-  const std::vector<uint64_t> expected = nonzero_bits_by_definition(samples, samples.size());
-  _mm_setcsr(mode);
-  EXPECT_EQ(expected, (std::vector<uint64_t>{0, uint64_t{1} << 26}));
-  EXPECT_EQ(found, expected);
+  samples[100] = kDenormal;
+  for (const Bitmap& bitmap : kBitmaps) {
+    const unsigned mode = _mm_getcsr();
+    _mm_setcsr(mode | 0x0040u);  // denormals are zero
+    const std::vector<uint64_t> found = bits(loops(), bitmap, samples.data(), samples.size());
+    const std::vector<uint64_t> expected = bits_by_definition(bitmap, samples, samples.size());
+    _mm_setcsr(mode);
+    EXPECT_EQ(expected, (std::vector<uint64_t>{0, uint64_t{1} << 26})) << bitmap.name;
+    EXPECT_EQ(found, expected) << bitmap.name;
+  }
+}
+#endif
+
+// Every stride up to past the vectorised ones, from every alignment and for
+// runs that end anywhere in a vector; the points' bits are the samples'.
+TEST_P(LoopsBuild, TakeEveryTakesTheFirstSampleOfEachStrideOverTheRunOnly) {
+  constexpr float kSentinel = -7.0f;
+  const float odd[] = {kNaN, -0.0f, kDenormal, -kInf, kInf, -kNaN};
+  for (uint64_t stride = 1; stride <= 5; ++stride) {
+    for (uint64_t count = 0; count <= 40; ++count) {
+      for (uint64_t offset = 0; offset < 8; ++offset) {
+        std::vector<float> source(offset + count * stride + 8);
+        for (uint64_t i = 0; i < source.size(); ++i) source[i] = i % 7 == 3 ? odd[i % 6] : static_cast<float>(i) + 0.5f;
+        std::vector<float> points(count + 2, kSentinel);
+        loops().take_every(source.data() + offset, stride, points.data() + 1, count);
+        const std::string where = "stride " + std::to_string(stride) + " count " + std::to_string(count) + " offset " +
+                                  std::to_string(offset);
+        for (uint64_t k = 0; k < count; ++k)
+          ASSERT_TRUE(same_bits(points[k + 1], source[offset + k * stride])) << where << " point " << k;
+        ASSERT_EQ(points.front(), kSentinel) << where;
+        ASSERT_EQ(points.back(), kSentinel) << where;
+      }
+    }
+  }
+}
+
+#if defined(__linux__)
+// The last point's sample at the very end of readable memory: a vector that
+// reads past it faults.
+TEST_P(LoopsBuild, TakeEveryReadsNoSamplePastTheLastPoints) {
+  const auto page = static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
+  void* const pages = mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(pages, MAP_FAILED);
+  ASSERT_EQ(mprotect(static_cast<char*>(pages) + page, page, PROT_NONE), 0);
+  float* const end = reinterpret_cast<float*>(static_cast<char*>(pages) + page);
+  std::fill(static_cast<float*>(pages), end, 0.25f);
+  for (uint64_t stride = 1; stride <= 5; ++stride) {
+    for (uint64_t count = 1; count <= 40; ++count) {
+      std::vector<float> points(count);
+      loops().take_every(end - ((count - 1) * stride + 1), stride, points.data(), count);
+      EXPECT_EQ(points, std::vector<float>(count, 0.25f)) << "stride " << stride << " count " << count;
+    }
+  }
+  munmap(pages, 2 * page);
 }
 #endif
 

@@ -18,6 +18,11 @@ struct Loops {
   // for the ceil(count / 64) words that hold the samples; bits past count
   // are clear.
   void (*nonzero_bits)(const float* samples, uint64_t count, uint64_t* words);
+  // The same for samples[64 k + b] > 0 (NaN excluded).
+  void (*positive_bits)(const float* samples, uint64_t count, uint64_t* words);
+  // points[k] = source[k stride] for k < count, reading no sample past
+  // source[(count - 1) stride]; strides 2 and 4 a vector at a time.
+  void (*take_every)(const float* source, uint64_t stride, float* points, uint64_t count);
   // samples[k] = (float(first + k) * step) * scale for k < count; first +
   // count is at most 2^31.
   void (*fill_ramp)(float* samples, uint64_t count, int32_t first, float step, float scale);

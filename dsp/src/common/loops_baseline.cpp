@@ -1,3 +1,5 @@
+#include "dsp/loops.h"
+
 #include "common/cpu.h"
 #include "common/loops.h"
 #include "common/loops_impl.h"
@@ -23,6 +25,14 @@ const Loops* const chosen = fastest();
 const Loops& loops() {
   // Still null only if another library's static initialisation processes.
   return chosen != nullptr ? *chosen : kBaselineLoops;
+}
+
+void positive_bits(const float* samples, uint64_t count, uint64_t* words) {
+  loops().positive_bits(samples, count, words);
+}
+
+void take_every(const float* source, uint64_t stride, float* points, uint64_t count) {
+  loops().take_every(source, stride, points, count);
 }
 
 }  // namespace orvo::dsp

@@ -95,15 +95,19 @@ float reduce(Floats a, Floats b) {
 #endif
 
 #if defined(__SSE2__)
-// Bit b of the result is set when p[b] is not 0, for 64 samples: the
-// comparisons narrowed to bytes in sample order, without a branch.
-inline uint64_t nonzero_word(const float* p) {
+// Bit b of the result is set when p[b] is not 0 (kPositive false) or is
+// above 0 (kPositive true), for 64 samples: the comparisons narrowed to
+// bytes in sample order, without a branch.
+template <bool kPositive>
+uint64_t mask_word(const float* p) {
   uint64_t word = 0;
 #if defined(__AVX2__)
   for (unsigned half = 0; half < 2; ++half) {
     const float* q = p + 32 * half;
     const auto ones = [q](unsigned v) {
-      return _mm256_castps_si256(_mm256_cmp_ps(load(q + 8 * v), _mm256_setzero_ps(), _CMP_NEQ_UQ));
+      const __m256 x = load(q + 8 * v);
+      return _mm256_castps_si256(kPositive ? _mm256_cmp_ps(x, _mm256_setzero_ps(), _CMP_GT_OQ)
+                                           : _mm256_cmp_ps(x, _mm256_setzero_ps(), _CMP_NEQ_UQ));
     };
     // Packing works within each 128-bit half; the permutation puts the
     // four-byte groups back in sample order.
@@ -115,7 +119,10 @@ inline uint64_t nonzero_word(const float* p) {
 #else
   for (unsigned quarter = 0; quarter < 4; ++quarter) {
     const float* q = p + 16 * quarter;
-    const auto ones = [q](unsigned v) { return _mm_castps_si128(_mm_cmpneq_ps(load(q + 4 * v), _mm_setzero_ps())); };
+    const auto ones = [q](unsigned v) {
+      const __m128 x = load(q + 4 * v);
+      return _mm_castps_si128(kPositive ? _mm_cmpgt_ps(x, _mm_setzero_ps()) : _mm_cmpneq_ps(x, _mm_setzero_ps()));
+    };
     const __m128i bytes = _mm_packs_epi16(_mm_packs_epi32(ones(0), ones(1)), _mm_packs_epi32(ones(2), ones(3)));
     word |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(bytes))) << (16 * quarter);
   }
@@ -124,17 +131,73 @@ inline uint64_t nonzero_word(const float* p) {
 }
 #endif
 
-inline void nonzero_bits(const float* samples, uint64_t count, uint64_t* words) {
+template <bool kPositive>
+void mask_bits(const float* samples, uint64_t count, uint64_t* words) {
   uint64_t k = 0;
 #if defined(__SSE2__)
-  for (; count - k >= 64; k += 64) words[k / 64] = nonzero_word(samples + k);
+  for (; count - k >= 64; k += 64) words[k / 64] = mask_word<kPositive>(samples + k);
 #endif
   for (; k < count; k += 64) {
     uint64_t word = 0;
     const uint64_t bits = count - k < 64 ? count - k : 64;
-    for (uint64_t b = 0; b < bits; ++b) word |= static_cast<uint64_t>(samples[k + b] != 0.0f) << b;
+    for (uint64_t b = 0; b < bits; ++b) {
+      const float x = samples[k + b];
+      word |= static_cast<uint64_t>(kPositive ? x > 0.0f : x != 0.0f) << b;
+    }
     words[k / 64] = word;
   }
+}
+
+#if defined(__SSE2__)
+// The first sample of each of the kLanes pairs (fours) of samples at p.
+inline Floats take_of_two(const float* p) {
+#if defined(__AVX2__)
+  // The shuffle works within each 128-bit half, giving the 64-bit groups in
+  // the order 0, 2, 1, 3.
+  const __m256 halves = _mm256_shuffle_ps(load(p), load(p + 8), _MM_SHUFFLE(2, 0, 2, 0));
+  return _mm256_castpd_ps(_mm256_permute4x64_pd(_mm256_castps_pd(halves), _MM_SHUFFLE(3, 1, 2, 0)));
+#else
+  return _mm_shuffle_ps(load(p), load(p + 4), _MM_SHUFFLE(2, 0, 2, 0));
+#endif
+}
+
+inline Floats take_of_four(const float* p) {
+#if defined(__AVX2__)
+  const __m256 low = _mm256_shuffle_ps(load(p), load(p + 8), _MM_SHUFFLE(2, 0, 2, 0));
+  const __m256 high = _mm256_shuffle_ps(load(p + 16), load(p + 24), _MM_SHUFFLE(2, 0, 2, 0));
+  // Samples 0, 8, 16, 24 in the low half, 4, 12, 20, 28 in the high one.
+  const __m256 firsts = _mm256_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0));
+  return _mm256_permutevar8x32_ps(firsts, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
+#else
+  const __m128 low = _mm_shuffle_ps(load(p), load(p + 4), _MM_SHUFFLE(2, 0, 2, 0));
+  const __m128 high = _mm_shuffle_ps(load(p + 8), load(p + 12), _MM_SHUFFLE(2, 0, 2, 0));
+  return _mm_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0));
+#endif
+}
+
+// A vector of points while it reads no sample past the last point's, then
+// one that overlaps the ones before and ends a point early, so that only
+// the last point is taken on its own.
+template <uint64_t kStride, typename Take>
+void take_vectors(const float* source, float* points, uint64_t count, Take take) {
+  if (count <= kLanes) {
+    for (uint64_t k = 0; k < count; ++k) points[k] = source[k * kStride];
+    return;
+  }
+  uint64_t k = 0;
+  for (; count - k > kLanes; k += kLanes) store(points + k, take(source + k * kStride));
+  const uint64_t last = count - 1;
+  if (k < last) store(points + last - kLanes, take(source + (last - kLanes) * kStride));
+  points[last] = source[last * kStride];
+}
+#endif
+
+inline void take_every(const float* source, uint64_t stride, float* points, uint64_t count) {
+#if defined(__SSE2__)
+  if (stride == 2) return take_vectors<2>(source, points, count, take_of_two);
+  if (stride == 4) return take_vectors<4>(source, points, count, take_of_four);
+#endif
+  for (uint64_t k = 0; k < count; ++k) points[k] = source[k * stride];
 }
 
 #if defined(__SSE2__)
@@ -255,7 +318,8 @@ QuietStop quiet_vectors(float* samples, uint64_t begin, uint64_t end, float boun
 #endif
 }
 
-constexpr Loops kLoops = {nonzero_bits, fill_ramp, fill, quiet_vectors<true>, quiet_vectors<false>};
+constexpr Loops kLoops = {mask_bits<false>,    mask_bits<true>,     take_every, fill_ramp, fill,
+                          quiet_vectors<true>, quiet_vectors<false>};
 
 }  // namespace
 }  // namespace orvo::dsp::loops_impl
