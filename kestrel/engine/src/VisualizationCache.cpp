@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "dsp/loops.h"
 
 namespace corvx::kestrel::engine {
 
@@ -26,47 +24,22 @@ void checkRoom(uint64_t collected, uint64_t capacity, const Buffer& source) {
     throw std::out_of_range("excess the size of this buffer");
 }
 
-// points[k] = source[k x stride] for k < count, the stride being Window or,
-// for Window 0, window.
-template <uint64_t Window>
-void takeEvery(const float* source, uint64_t window, float* points, uint64_t count) {
-  const uint64_t stride = Window != 0 ? Window : window;
-  for (uint64_t k = 0; k < count; ++k) points[k] = source[k * stride];
-}
-
-// The windows of 44.1 and 48 kHz (4) and of 22.05 and 32 kHz (2) as
-// constants, which the compiler turns into vector shuffles.
-void takeEvery(const float* source, uint64_t window, float* points, uint64_t count) {
-  switch (window) {
-    case 2:
-      takeEvery<2>(source, window, points, count);
-      break;
-    case 4:
-      takeEvery<4>(source, window, points, count);
-      break;
-    default:
-      takeEvery<0>(source, window, points, count);
-      break;
-  }
-}
-
 // Calls mark(i) for every i < count with samples[i] > 0 (NaN is not).
-// Triggers are rare, so the samples are compared eight at a time.
+// Triggers are rare: a bitmap of them a chunk at a time, built without a
+// branch, then its set bits, so that the branches that follow the signal are
+// one per marker and one per word. The chunk bounds the bitmap, which lives
+// on the stack.
 template <typename Mark>
 void forEachPositive(const float* samples, uint64_t count, Mark&& mark) {
-  uint64_t i = 0;
-#if defined(__SSE2__)
-  const __m128 zero = _mm_setzero_ps();
-  for (; count - i >= 8; i += 8) {
-    const __m128 low = _mm_cmpgt_ps(_mm_loadu_ps(samples + i), zero);
-    const __m128 high = _mm_cmpgt_ps(_mm_loadu_ps(samples + i + 4), zero);
-    if (_mm_movemask_ps(_mm_or_ps(low, high)) == 0) continue;
-    int mask = _mm_movemask_ps(low) | (_mm_movemask_ps(high) << 4);
-    for (; mask != 0; mask &= mask - 1) mark(i + static_cast<uint64_t>(__builtin_ctz(static_cast<unsigned>(mask))));
+  constexpr uint64_t kChunk = 4096;
+  uint64_t words[kChunk / 64];
+  for (uint64_t start = 0; start < count; start += kChunk) {
+    const uint64_t length = std::min(count - start, kChunk);
+    orvo::dsp::positive_bits(samples + start, length, words);
+    for (uint64_t w = 0; w < (length + 63) / 64; ++w)
+      for (uint64_t bits = words[w]; bits != 0; bits &= bits - 1)
+        mark(start + 64 * w + static_cast<uint64_t>(__builtin_ctzll(bits)));
   }
-#endif
-  for (; i < count; ++i)
-    if (samples[i] > 0.0f) mark(i);
 }
 
 }  // namespace
@@ -105,7 +78,7 @@ void VisualizationCache::capture(const VisualizationData& snapshot) {
     const uint64_t first = (collected + window - 1) / window;
     const uint64_t last = (end + window - 1) / window;
     if (last > first)
-      takeEvery(source.data() + (first * window - collected), window, points.data() + first, last - first);
+      orvo::dsp::take_every(source.data() + (first * window - collected), window, points.data() + first, last - first);
   };
   takeFirstSamples(frame.input, snapshot.input);
   takeFirstSamples(frame.synthesized, snapshot.synthesized);
@@ -116,8 +89,17 @@ void VisualizationCache::capture(const VisualizationData& snapshot) {
   checkRoom(collected, capacity, triggers);
   const uint64_t end = std::min(collected + triggers.size(), samplesToCollect);
   const uint64_t count = end > collected ? end - collected : 0;
-  forEachPositive(triggers.data(), count,
-                  [this](uint64_t i) { frame.zeroCrossings.data()[(collected + i) / window] = 1.0f; });
+  float* const markers = frame.zeroCrossings.data();
+  const uint64_t from = collected;
+  // The windows of the usual rates are powers of two, and a division per
+  // marker cost as much as finding them.
+  if ((window & (window - 1)) == 0) {
+    const auto shift = static_cast<unsigned>(__builtin_ctzll(window));
+    forEachPositive(triggers.data(), count,
+                    [markers, from, shift](uint64_t i) { markers[(from + i) >> shift] = 1.0f; });
+  } else {
+    forEachPositive(triggers.data(), count, [this, markers, from](uint64_t i) { markers[(from + i) / window] = 1.0f; });
+  }
 }
 
 void VisualizationCache::accumulate(const VisualizationData& snapshot) {

@@ -181,11 +181,12 @@ class FrameRecorder : public IVisualizationCache::Listener {
 };
 
 // Trace values of stream sample k; the marker stream has a crossing (1.0) at
-// every 7th sample and a timeout (-1.0) at other 5th samples.
+// every 7th sample of the even thousands, so that long windows also go
+// without, and a timeout (-1.0) at other 5th samples.
 float inputAt(uint64_t k) { return static_cast<float>(k); }
 float synthesizedAt(uint64_t k) { return -static_cast<float>(k); }
 float outputAt(uint64_t k) { return 0.5f * static_cast<float>(k); }
-float triggerAt(uint64_t k) { return k % 7 == 0 ? 1.0f : k % 5 == 0 ? -1.0f : 0.0f; }
+float triggerAt(uint64_t k) { return k % 7 == 0 && k / 1000 % 2 == 0 ? 1.0f : k % 5 == 0 ? -1.0f : 0.0f; }
 
 // Snapshot number index of blocks of size samples.
 void fillSnapshot(VisualizationData& snapshot, uint64_t index) {
@@ -227,6 +228,14 @@ TEST(VisualizationCache, MakesAFrameOfTheFirstSamplesToCollectOnThePushThatReach
        4096,
        {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
        {0, 4096, 8192, 12288, 16384, 20480, 24576, 28672, 32768, 36864, 40960, 45056}},
+      // Windows that are no power of two (3, 17), and pushes longer than
+      // the markers' bitmap holds at once.
+      {1536, 601, {3, 6, 9, 12}, {0, 1803, 3606, 5409}},
+      {8704,
+       8704,
+       {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
+       {0, 8704, 17408, 26112, 34816, 43520, 52224, 60928, 69632, 78336, 87040, 95744}},
+      {8192, 5000, {2, 4, 6, 8, 10, 12}, {0, 10000, 20000, 30000, 40000, 50000}},
   };
   for (const Cadence& cadence : cadences) {
     SCOPED_TRACE(::testing::Message() << cadence.samplesToCollect << " from blocks of " << cadence.blockSize);
