@@ -598,6 +598,50 @@ TEST(EngineVisualizationContent, TracesShowTheAlignedInputTheMixAndTheMarkers) {
   }
 }
 
+// The fused paths serve only this library's own parts. Parts from elsewhere
+// (here, wrappers that forward to them) take the plain path, stage by stage:
+// the delay lines instead of the histories, the separate envelope, crossfade
+// and gain passes. Both give the same output and frames, to the bit, while
+// the ramps move and once they have settled, for whole and cut host blocks.
+TEST(EnginePaths, SubstitutePartsGiveTheBitsOfTheLibrarysOwn) {
+  const std::vector<std::vector<uint64_t>> patterns{{512}, {100, 512, 7}, {1536}};
+  for (const std::vector<uint64_t>& pattern : patterns) {
+    Factory own;
+    RecordingFactory substitutes;
+    const std::unique_ptr<IEngine> fused = makeEngine(own, k48k512);
+    const std::unique_ptr<IEngine> plain = makeEngine(substitutes, k48k512);
+    FrameRecorder fusedFrames;
+    FrameRecorder plainFrames;
+    fused->addListener(&fusedFrames);
+    plain->addListener(&plainFrames);
+    const std::vector<float> input = audio(24 * 2048);
+    const std::vector<float> firstHalf(input.begin(), input.begin() + 12 * 2048);
+    const std::vector<float> secondHalf(input.begin() + 12 * 2048, input.end());
+    std::vector<std::vector<float>> outputs;
+    for (IEngine* engine : {fused.get(), plain.get()}) {
+      applyPresetLike(*engine);
+      std::vector<float> output = run(*engine, firstHalf, pattern);
+      engine->setDryWet(80.0f);
+      engine->setOutputLevel(-3.0f);
+      const std::vector<float> rest = run(*engine, secondHalf, pattern);
+      output.insert(output.end(), rest.begin(), rest.end());
+      outputs.push_back(output);
+    }
+    EXPECT_TRUE(sameBits(outputs[0], outputs[1])) << pattern.size() << " lengths from " << pattern[0];
+    ASSERT_EQ(fusedFrames.frames.size(), plainFrames.frames.size());
+    for (std::size_t f = 0; f < fusedFrames.frames.size(); ++f) {
+      const VisualizationData& a = fusedFrames.frames[f];
+      const VisualizationData& b = plainFrames.frames[f];
+      ASSERT_TRUE(sameBits(a.input, b.input)) << "frame " << f;
+      ASSERT_TRUE(sameBits(a.synthesized, b.synthesized)) << "frame " << f;
+      ASSERT_TRUE(sameBits(a.output, b.output)) << "frame " << f;
+      ASSERT_TRUE(sameBits(a.zeroCrossings, b.zeroCrossings)) << "frame " << f;
+    }
+    fused->removeListener(&fusedFrames);
+    plain->removeListener(&plainFrames);
+  }
+}
+
 class RemovingListener : public IEngine::Listener {
  public:
   explicit RemovingListener(IEngine& engine) : engine_(engine) {}
