@@ -24,24 +24,6 @@ void checkRoom(uint64_t collected, uint64_t capacity, const Buffer& source) {
     throw std::out_of_range("excess the size of this buffer");
 }
 
-// Calls mark(i) for every i < count with samples[i] > 0 (NaN is not).
-// Triggers are rare: a bitmap of them a chunk at a time, built without a
-// branch, then its set bits, so that the branches that follow the signal are
-// one per marker and one per word. The chunk bounds the bitmap, which lives
-// on the stack.
-template <typename Mark>
-void forEachPositive(const float* samples, uint64_t count, Mark&& mark) {
-  constexpr uint64_t kChunk = 4096;
-  uint64_t words[kChunk / 64];
-  for (uint64_t start = 0; start < count; start += kChunk) {
-    const uint64_t length = std::min(count - start, kChunk);
-    orvo::dsp::positive_bits(samples + start, length, words);
-    for (uint64_t w = 0; w < (length + 63) / 64; ++w)
-      for (uint64_t bits = words[w]; bits != 0; bits &= bits - 1)
-        mark(start + 64 * w + static_cast<uint64_t>(__builtin_ctzll(bits)));
-  }
-}
-
 }  // namespace
 
 VisualizationCache::VisualizationCache(uint64_t samplesToCollect, uint64_t displaySize)
@@ -95,10 +77,11 @@ void VisualizationCache::capture(const VisualizationData& snapshot) {
   // marker cost as much as finding them.
   if ((window & (window - 1)) == 0) {
     const auto shift = static_cast<unsigned>(__builtin_ctzll(window));
-    forEachPositive(triggers.data(), count,
-                    [markers, from, shift](uint64_t i) { markers[(from + i) >> shift] = 1.0f; });
+    orvo::dsp::for_each_marked(orvo::dsp::positive_bits, triggers.data(), count,
+                               [markers, from, shift](uint64_t i) { markers[(from + i) >> shift] = 1.0f; });
   } else {
-    forEachPositive(triggers.data(), count, [this, markers, from](uint64_t i) { markers[(from + i) / window] = 1.0f; });
+    orvo::dsp::for_each_marked(orvo::dsp::positive_bits, triggers.data(), count,
+                               [this, markers, from](uint64_t i) { markers[(from + i) / window] = 1.0f; });
   }
 }
 
