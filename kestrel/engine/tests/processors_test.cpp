@@ -173,6 +173,42 @@ TEST(ZeroXProcessorTimeout, ZeroIsRefusedWithAnException) {
               ThrowsMessage<std::invalid_argument>(StrEq("timeout has to be longer than 0")));
 }
 
+// The envelope's product goes to the block and the copy alike, and blocks of
+// unequal length are refused before the kernel could read or write past one.
+TEST(AdditiveProcessorEnveloped, IsTheToneTimesTheEnvelopeInBothAndRefusesUnequalBlocks) {
+  AdditiveProcessor processor;
+  processor.setHarmonic(2, 0.5f);
+  std::vector<float> phases(100);
+  std::vector<float> gains(100);
+  for (std::size_t i = 0; i < phases.size(); ++i) {
+    phases[i] = static_cast<float>(i) / 99.0f;
+    gains[i] = 1.0f - static_cast<float>(i) / 50.0f;
+  }
+  std::vector<float> expected = phases;
+  Buffer tone(expected.data(), expected.size());
+  processor.process(tone);
+  for (std::size_t i = 0; i < expected.size(); ++i) expected[i] *= gains[i];
+
+  std::vector<float> samples = phases;
+  std::vector<float> copy(phases.size(), -1.0f);
+  Buffer block(samples.data(), samples.size());
+  const Buffer envelope(gains.data(), gains.size());
+  Buffer kept(copy.data(), copy.size());
+  processor.processEnveloped(block, envelope, kept);
+  EXPECT_TRUE(sameBits(samples, expected));
+  EXPECT_TRUE(sameBits(copy, expected));
+
+  const Buffer shortEnvelope(gains.data(), gains.size() - 1);
+  Buffer shortCopy(copy.data(), copy.size() - 1);
+  std::vector<float> untouched = phases;
+  Buffer again(untouched.data(), untouched.size());
+  const auto refused =
+      ThrowsMessage<std::invalid_argument>(StrEq("the envelope and the copy must be as long as the block"));
+  EXPECT_THAT([&] { processor.processEnveloped(again, shortEnvelope, kept); }, refused);
+  EXPECT_THAT([&] { processor.processEnveloped(again, envelope, shortCopy); }, refused);
+  EXPECT_TRUE(sameBits(untouched, phases));
+}
+
 TEST(DelayProcessorLength, DelaysByItsLength) {
   DelayProcessor delay(3);
   std::vector<float> block = {1, 2, 3, 4, 5};
